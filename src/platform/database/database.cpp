@@ -1,0 +1,184 @@
+#include "database.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString& startDirectory() {
+    static QString dir = QDir::currentPath();
+    return dir;
+}
+
+// How long an operation waits for another program's lock before it gives up
+// and tells the user.
+constexpr int kBusyTimeoutMs = 3000;
+
+bool isLockCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+DatabaseError::DatabaseError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+namespace messages {
+
+QString missingFile(const QString& folder) {
+    return QStringLiteral("データベースファイル「Vesmora.mdb」が見つかりません。\nフォルダ: %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString unreadableFile(const QString& folder) {
+    return QStringLiteral(
+               "データベースファイル「Vesmora.mdb」を開けません。ファイルの読み書きの権限を確認して下さい。\n"
+               "フォルダ: %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString notADatabase(const QString& folder) {
+    return QStringLiteral(
+               "「Vesmora.mdb」はこのプログラムのデータベースファイルではないか、壊れています。\n"
+               "フォルダ: %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString lockedFile(const QString& folder) {
+    return QStringLiteral(
+               "データベースファイル「Vesmora.mdb」は他のプログラムが使用中です。しばらくしてからやり直して下さい。\n"
+               "フォルダ: %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+}  // namespace messages
+
+QString Database::directory() { return startDirectory(); }
+
+void Database::setDirectory(const QString& dir) { startDirectory() = QDir(dir).absolutePath(); }
+
+QString Database::filePath() { return QDir(directory()).absoluteFilePath(fileName()); }
+
+Database::Database() { open(); }
+
+Database::~Database() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void Database::open() {
+    const QString path = filePath();
+    const QFileInfo info(path);
+    if (!info.exists()) throw DatabaseError(messages::missingFile(directory()));
+    if (!info.isFile() || !info.isReadable()) throw DatabaseError(messages::unreadableFile(directory()));
+
+    const QByteArray native = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DatabaseError(messages::unreadableFile(directory()));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // The first read of the catalogue tells a foreign or damaged file apart.
+    // An empty catalogue is refused as well: SQLite would take a zero-length
+    // or blank file as a new database and write into it.
+    QVariant tables;
+    try {
+        tables = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+    if (tables.toLongLong() == 0) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DatabaseError(messages::notADatabase(directory()));
+    }
+    execute(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+void Database::fail(int code, const QString& context) const {
+    const int primary = code & 0xff;
+    const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    if (isLockCode(code)) throw DatabaseError(messages::lockedFile(directory()));
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw DatabaseError(messages::notADatabase(directory()));
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH)
+        throw DatabaseError(messages::unreadableFile(directory()));
+    if (primary == SQLITE_READONLY) {
+        throw DatabaseError(
+            QStringLiteral("データベースファイル「Vesmora.mdb」に書き込めません。ファイルの権限を確認して下さい。\n"
+                           "フォルダ: %1")
+                .arg(QDir::toNativeSeparators(directory())));
+    }
+    if (code == SQLITE_CONSTRAINT_CHECK) {
+        throw DatabaseError(QStringLiteral(
+            "入力された値が項目の範囲を超えています（数値は -32768～32767）。処理は行われませんでした。"));
+    }
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        throw DatabaseError(
+            QStringLiteral("同じキーのデータが既に登録されています。処理は行われませんでした。"));
+    }
+    if (primary == SQLITE_FULL) {
+        throw DatabaseError(QStringLiteral("ディスクの空きが足りないため、データを保存できませんでした。"));
+    }
+    QString text = QStringLiteral("データベースの処理中にエラーが発生しました。処理は行われませんでした。");
+    if (!context.isEmpty()) text += QLatin1Char('\n') + context;
+    if (!detail.isEmpty()) text += QStringLiteral("\n（詳細: %1）").arg(detail);
+    throw DatabaseError(text);
+}
+
+int Database::execute(const QString& sql, const Params& params) {
+    Statement stmt(*this, sql, params);
+    while (stmt.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params) {
+    Statement stmt(*this, sql, params);
+    if (!stmt.step()) return {};
+    const Row row = stmt.row();
+    return row.columnCount() > 0 ? row.at(0) : QVariant();
+}
+
+Transaction::Transaction(Database& db) : db_(db), level_(db.depth_) {
+    if (level_ == 0)
+        db_.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        db_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    ++db_.depth_;
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    --db_.depth_;
+    // A rollback must never throw from a destructor; a connection whose
+    // rollback failed is closed with the transaction still open, which
+    // SQLite rolls back itself.
+    if (level_ == 0) {
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray sp = QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(level_).toUtf8();
+        sqlite3_exec(db_.handle(), sp.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    if (level_ == 0)
+        db_.execute(QStringLiteral("COMMIT"));
+    else
+        db_.execute(QStringLiteral("RELEASE sp%1").arg(level_));
+    done_ = true;
+    --db_.depth_;
+}
+
+}  // namespace db

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "database_error.h"
+#include "statement.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// The database file "Vesmora.mdb", opened for one operation and released at
+// its end. Opening never creates the file: a missing, unreadable, foreign or
+// locked file is reported as a DatabaseError that names the file and folder.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    static QString fileName() { return QStringLiteral("Vesmora.mdb"); }
+    // The folder that was current when the program started. Choosing a folder
+    // on an exchange screen never moves it.
+    static QString directory();
+    static void setDirectory(const QString& dir);
+    static QString filePath();
+
+    // Runs one statement directly; returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString& sql, const Params& params = {});
+
+    sqlite3* handle() const { return db_; }
+
+    // Turns the connection's last error into the user's message and throws.
+    [[noreturn]] void fail(int code, const QString& context = {}) const;
+
+    // Transactions nest: the outermost is a real transaction, inner ones are
+    // savepoints, so a records function can guard itself and still be part
+    // of a larger operation.
+    int transactionDepth() const { return depth_; }
+
+private:
+    friend class Transaction;
+    void open();
+
+    sqlite3* db_ = nullptr;
+    int depth_ = 0;
+};
+
+// RAII guard: commit() at the end of the work; the destructor rolls back
+// whatever was not committed, so a failure leaves nothing half-written.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    int level_;
+    bool done_ = false;
+};
+
+// The messages of the layer, shared with the screens that report the same
+// conditions.
+namespace messages {
+QString missingFile(const QString& folder);
+QString unreadableFile(const QString& folder);
+QString notADatabase(const QString& folder);
+QString lockedFile(const QString& folder);
+}  // namespace messages
+
+}  // namespace db

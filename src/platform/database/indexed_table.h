@@ -1,0 +1,85 @@
+#pragma once
+
+#include "database.h"
+#include "row.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace db {
+
+// A table opened through one of its named indexes: Seek by comparison over
+// the index's keys, moves in index order, and add, edit, update and delete of
+// the current row. Each move is its own short query, so nothing stays open
+// between two user events.
+class IndexedTable {
+public:
+    IndexedTable(Database& db, const QString& table, const QString& index);
+
+    const QString& table() const { return table_; }
+    // The index's key fields in order, as SQLite's catalogue gives them.
+    const QStringList& keys() const { return keys_; }
+
+    // comparison is one of "=", ">=", "<=", ">", "<". The values are the
+    // leading keys of the index in order; fewer values than keys compare only
+    // those. "=", ">=" and ">" position on the first row in index order that
+    // meets the comparison, "<=" and "<" on the last.
+    void seek(const QString& comparison, const QVariantList& keyValues);
+    bool noMatch() const { return noMatch_; }
+
+    // True when there is no current row (after a failed seek or a move past
+    // either end).
+    bool eof() const { return !positioned_; }
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+
+    const Row& row() const;
+    const QVariant& value(const QString& field) const { return row().value(field); }
+    QString text(const QString& field) const { return row().text(field); }
+    qint64 integer(const QString& field) const { return row().integer(field); }
+
+    // AddNew: starts an empty buffer; Edit: starts a buffer on the current row.
+    // setValue writes into the buffer, update() stores it, cancelUpdate()
+    // drops it. After adding, the current row stays what it was.
+    void addNew();
+    void edit();
+    void setValue(const QString& field, const QVariant& value);
+    void update();
+    void cancelUpdate();
+    // Deletes the current row; a following move continues from its place.
+    void remove();
+
+private:
+    enum class Buffer { None, Adding, Editing };
+
+    void readOne(const QString& where, const QVariantList& params, bool descending);
+    QString orderBy(bool descending) const;
+    QVariantList currentKeyTuple() const;
+    void refreshCurrent();
+
+    Database& db_;
+    QString table_;
+    QString index_;
+    QStringList keys_;
+    QStringList columns_;
+
+    bool noMatch_ = true;
+    bool positioned_ = false;
+    bool deleted_ = false;
+    Row current_;
+    qint64 rowid_ = 0;
+    QVariantList keyTuple_;  // keys of the current (or just deleted) row
+
+    Buffer buffer_ = Buffer::None;
+    QMap<QString, QVariant> pending_;
+    QStringList pendingOrder_;
+};
+
+QString quoteIdentifier(const QString& name);
+
+}  // namespace db

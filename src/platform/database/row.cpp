@@ -1,0 +1,41 @@
+#include "row.h"
+
+#include "database_error.h"
+
+namespace db {
+
+Row::Row(std::shared_ptr<const QStringList> names, QVariantList values)
+    : names_(std::move(names)), values_(std::move(values)) {}
+
+int Row::indexOf(const QString& field) const {
+    if (!names_) return -1;
+    return static_cast<int>(names_->indexOf(field));
+}
+
+const QVariant& Row::value(const QString& field) const {
+    const int i = indexOf(field);
+    if (i < 0) {
+        throw DatabaseError(QStringLiteral("項目「%1」が読み込んだ行にありません。").arg(field));
+    }
+    return values_.at(i);
+}
+
+QString Row::text(const QString& field) const {
+    const QVariant& v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Row::integer(const QString& field) const {
+    const QVariant& v = value(field);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+std::optional<QDate> Row::date(const QString& field) const {
+    const QVariant& v = value(field);
+    if (v.isNull()) return std::nullopt;
+    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+}  // namespace db

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "database.h"
+#include "row.h"
+#include "statement.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// The rows of one SQL query, read lazily in the query's order and kept once
+// read, so that moves back, bookmarks and the last row work without running
+// the query again. A row set lives inside one operation: it is released at
+// its end and nothing of it stays open between two events.
+class RowSet {
+public:
+    using Bookmark = int;
+    using Criterion = std::function<bool(const Row&)>;
+
+    RowSet(Database& db, const QString& sql, const Params& params = {});
+
+    bool eof() const;  // past the last row (or no rows at all)
+    bool bof() const;  // before the first row (or no rows at all)
+    bool empty();
+
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+
+    // The number of rows of the whole result.
+    int recordCount();
+
+    // Positions on the first row, in query order, that meets the criterion.
+    // It only positions: reading on with moveNext gives the following rows of
+    // the query whether or not they meet it. Returns !noMatch(); when nothing
+    // meets it the row set stays where it was.
+    bool findFirst(const Criterion& criterion);
+    bool noMatch() const { return noMatch_; }
+
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark mark);
+
+    const Row& row() const;
+    const QVariant& value(const QString& field) const { return row().value(field); }
+    QString text(const QString& field) const { return row().text(field); }
+    qint64 integer(const QString& field) const { return row().integer(field); }
+
+private:
+    // Reads rows until index i is cached or the result ends; false at the end.
+    bool fetchTo(int i);
+
+    std::unique_ptr<Statement> stmt_;
+    std::vector<Row> rows_;
+    bool done_ = false;
+    int pos_ = 0;  // -1 before the first row, rows_.size() past the last once done
+    bool noMatch_ = false;
+};
+
+// A criterion of the list screens: every field of the row is greater than or
+// equal to its value, compared as SQLite compares (numbers by value, texts by
+// their UTF-8 bytes, a date as its ISO text). A NULL field never meets it.
+RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bounds);
+
+// Compares two stored values in SQLite's order (NULL < numbers < texts).
+int compareValues(const QVariant& a, const QVariant& b);
+
+}  // namespace db

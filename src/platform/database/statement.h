@@ -1,0 +1,40 @@
+#pragma once
+
+#include "row.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+using Params = QVariantList;
+
+class Database;
+
+// A prepared statement that lives only inside one operation. Values are
+// always bound, never written into the SQL text.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql, const Params& params = {});
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Advances to the next row; false at the end.
+    bool step();
+    Row row() const;
+    void reset();
+
+private:
+    Database& db_;
+    QString sql_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<const QStringList> names_;
+};
+
+}  // namespace db

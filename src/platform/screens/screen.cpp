@@ -1,0 +1,119 @@
+#include "screen.h"
+
+#include "screen_registry.h"
+
+#include "../database/database_error.h"
+#include "../messages/messages.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include <exception>
+
+namespace screens {
+
+Screen::Screen(const QString& name, const QString& caption) : name_(name), title_(caption) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+Screen::~Screen() { ScreenRegistry::instance().closed(this); }
+
+QPushButton* Screen::makeCloseButton(const QString& objectName, const QString& caption) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    onClicked(button, [this] { closeButton(); });
+    return button;
+}
+
+void Screen::closeButton() { closeScreen(); }
+
+bool Screen::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const db::DatabaseError& e) {
+        messages::exclamation(messageTitle(), e.message());
+    } catch (const std::exception& e) {
+        messages::exclamation(messageTitle(),
+                              QStringLiteral("予期しないエラーが発生しました。処理は行われませんでした。\n（詳細: %1）")
+                                  .arg(QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+}
+
+void Screen::onClicked(QAbstractButton* button, std::function<void()> handler) {
+    QObject::connect(button, &QAbstractButton::clicked, this,
+                     [this, handler = std::move(handler)] { guarded(handler); });
+}
+
+void Screen::exclaim(const QString& text) const { messages::exclamation(messageTitle(), text); }
+
+bool Screen::ask(const QString& text) const { return messages::askYesNo(messageTitle(), text); }
+
+void Screen::closeScreen() {
+    closeRequested_ = true;
+    if (isVisible()) close();
+}
+
+void Screen::setTabChain(const QList<QWidget*>& widgets) {
+    tabChain_.clear();
+    for (QWidget* w : widgets) tabChain_ << QPointer<QWidget>(w);
+}
+
+QList<QWidget*> Screen::tabChain() const {
+    QList<QWidget*> list;
+    for (const auto& w : tabChain_)
+        if (w) list << w.data();
+    return list;
+}
+
+namespace {
+QList<QWidget*> qtChain(QWidget* window) {
+    QList<QWidget*> order;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && window->isAncestorOf(w) && !order.contains(w))
+            order << w;
+    }
+    return order;
+}
+}  // namespace
+
+void Screen::moveToTabFront(QWidget* widget) {
+    QList<QWidget*> chain = tabChain();
+    if (chain.isEmpty()) chain = qtChain(this);
+    QWidget* target = widget;
+    while (target->focusProxy()) target = target->focusProxy();
+    chain.removeAll(target);
+    chain.prepend(target);
+    setTabChain(chain);
+}
+
+bool Screen::focusNextPrevChild(bool next) {
+    const QList<QWidget*> chain = tabChain();
+    if (chain.isEmpty()) return QWidget::focusNextPrevChild(next);
+    QWidget* current = focusWidget();
+    int at = -1;
+    for (int i = 0; i < chain.size() && at < 0; ++i)
+        if (current && (chain[i] == current || chain[i]->isAncestorOf(current))) at = i;
+    const int n = static_cast<int>(chain.size());
+    for (int step = 1; step <= n; ++step) {
+        const int i = at < 0 ? (next ? step - 1 : n - step) : ((at + (next ? step : -step)) % n + n) % n;
+        QWidget* w = chain[i];
+        if (w->isEnabled() && w->isVisibleTo(this)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Screen::closeEvent(QCloseEvent* event) {
+    guarded([this] { beforeClose(); });
+    closeRequested_ = true;
+    event->accept();
+    ScreenRegistry::instance().closed(this);
+}
+
+}  // namespace screens

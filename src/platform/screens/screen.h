@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QPushButton;
+
+namespace screens {
+
+// The base of every screen: its name (the registry's key), its caption, its
+// load step, its 終了 button and the title of its message boxes. Every
+// handler runs under one error boundary: a failure no screen tests for (a
+// database error, a value that does not fit) is shown in a message box with
+// the screen's title, and the operation's transaction has rolled back.
+class Screen : public QWidget {
+public:
+    Screen(const QString& name, const QString& caption);
+    ~Screen() override;
+
+    const QString& screenName() const { return name_; }
+    QString messageTitle() const { return title_; }
+    void setMessageTitle(const QString& title) { title_ = title; }
+
+    // Runs once when the screen is asked for and not yet open.
+    virtual void load() {}
+
+    // 終了 (CloseButton): closes without asking and without saving. Screens
+    // that do one more thing first override beforeClose().
+    QPushButton* makeCloseButton(const QString& objectName = QStringLiteral("終了"),
+                                 const QString& caption = QStringLiteral("終了"));
+    void closeButton();
+
+    // Runs a handler under the error boundary; false when it failed.
+    bool guarded(const std::function<void()>& handler);
+    // Connects a button's click to a handler under the error boundary.
+    void onClicked(QAbstractButton* button, std::function<void()> handler);
+
+    // Message boxes with this screen's title.
+    void exclaim(const QString& text) const;
+    bool ask(const QString& text) const;
+
+    // True while the screen is shown modally (its opener waits for it).
+    bool shownModally() const { return windowModality() != Qt::NonModal; }
+
+    // Asks the registry to close the screen; safe inside the load step, where
+    // it keeps the screen from being shown.
+    void closeScreen();
+    bool closeRequested() const { return closeRequested_; }
+
+    // The tab order, kept by the screen itself so that "tab position 0" can
+    // put any box first (Qt's own chain is a ring and cannot say which
+    // widget comes first). Empty: Qt's chain.
+    void setTabChain(const QList<QWidget*>& widgets);
+    QList<QWidget*> tabChain() const;
+    // Puts the widget first; the focus does not move.
+    void moveToTabFront(QWidget* widget);
+
+protected:
+    virtual void beforeClose() {}
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QString name_;
+    QString title_;
+    bool closeRequested_ = false;
+    QList<QPointer<QWidget>> tabChain_;
+};
+
+}  // namespace screens

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+class QWidget;
+
+namespace field_style {
+
+// The colours the screens use.
+inline const QColor kFailingText{255, 0, 0};     // a field that failed its check
+inline const QColor kPassingText{0, 0, 0};       // a field that passed
+inline const QColor kDarkRedText{128, 0, 0};     // failing boxes of the era screen
+inline const QColor kDisplayBox{224, 224, 224};  // boxes the screen fills
+inline const QColor kSelectedRow{128, 255, 128}; // the picked row of a list
+inline const QColor kWhite{255, 255, 255};       // a row losing the highlight
+inline const QColor kRequiredLabel{255, 0, 0};   // labels of required items
+inline const QColor kTakenOverLabel{0, 0, 255};  // labels of items taken over unchanged
+
+// The colour of the text a user types or reads in a box (and of a label's
+// caption).
+void setTextColour(QWidget* widget, const QColor& colour);
+QColor textColour(const QWidget* widget);
+void setBackground(QWidget* widget, const QColor& colour);
+QColor background(const QWidget* widget);
+
+// "Tab position 0": re-chains the tab order of the widget's screen so that
+// the widget comes first. The focus does not move.
+void moveToTabFront(QWidget* widget);
+// The widgets of a window in tab order, starting with the first.
+QList<QWidget*> tabOrder(QWidget* window);
+
+}  // namespace field_style

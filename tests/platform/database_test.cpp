@@ -1,0 +1,283 @@
+#include "test_support.h"
+
+#include <database/database.h>
+#include <database/indexed_table.h>
+#include <database/row_set.h>
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+using db::Database;
+using db::DatabaseError;
+using db::IndexedTable;
+using db::RowSet;
+
+namespace {
+
+class DatabaseTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        // Members inserted out of key order, so that only the index orders them.
+        sql("INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_dnknameg, tblkzk_nameg) VALUES "
+            "(2, '佐藤', '花子'), (1, '鈴木', '一郎'), (2, '佐藤', '太郎'), (2, '加藤', '次郎'), "
+            "(3, '田中', '三郎'), (1, '鈴木', '二郎')");
+    }
+
+    // Names of the members from the current row on, in index order.
+    static QStringList forward(IndexedTable& t) {
+        QStringList names;
+        for (; !t.eof(); t.moveNext()) names << t.text("tblkzk_nameg");
+        return names;
+    }
+};
+
+TEST_F(DatabaseTest, IndexKeysComeFromTheCatalogue) {
+    Database db;
+    EXPECT_EQ(IndexedTable(db, "tbl_kazoku", "idxkzk_kazoku").keys(),
+              (QStringList{"tblkzk_no1", "tblkzk_dnknameg", "tblkzk_nameg"}));
+    EXPECT_EQ(IndexedTable(db, "tbl_danka", "idxdnk_no").keys(), (QStringList{"tbldnk_no1", "tbldnk_no2"}));
+    EXPECT_THROW(IndexedTable(db, "tbl_kazoku", "idxdnk_no"), DatabaseError);
+    EXPECT_THROW(IndexedTable(db, "tbl_kazoku", "no_such_index"), DatabaseError);
+}
+
+TEST_F(DatabaseTest, SeekComparesOverTheKeysInOrder) {
+    struct Case {
+        const char* comparison;
+        QVariantList keys;
+        const char* found;  // nullptr: NoMatch
+    };
+    const Case cases[] = {
+        {"=", {2, "佐藤", "太郎"}, "太郎"},
+        {"=", {2, "佐藤", "次郎"}, nullptr},  // the name belongs to 加藤
+        {"=", {2}, "太郎"},                   // prefix: first row of number 2
+        {"=", {2, "佐藤"}, "太郎"},           // 太郎 < 花子 in code-point order
+        {">=", {2, "", ""}, "太郎"},
+        {">=", {2, "佐藤", "太"}, "太郎"},
+        {">", {2, "佐藤", "太郎"}, "花子"},
+        {">", {2}, "三郎"},  // past every row of number 2
+        {"<=", {2, "佐藤", "太郎"}, "太郎"},
+        {"<", {2, "佐藤", "太郎"}, "二郎"},  // last row of number 1
+        {"<", {2}, "二郎"},  // last row of number 1
+        {"<", {1}, nullptr},
+        {">", {3}, nullptr},
+        {">=", {0, "", ""}, "一郎"},
+    };
+    Database db;
+    IndexedTable t(db, "tbl_kazoku", "idxkzk_kazoku");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.comparison) + " " + QVariant(c.keys).toStringList().join(',').toStdString());
+        t.seek(c.comparison, c.keys);
+        if (c.found) {
+            ASSERT_FALSE(t.noMatch());
+            EXPECT_EQ(t.text("tblkzk_nameg"), QString::fromUtf8(c.found));
+        } else {
+            EXPECT_TRUE(t.noMatch());
+            EXPECT_TRUE(t.eof());
+        }
+    }
+}
+
+TEST_F(DatabaseTest, MovesFollowTheIndexBothWays) {
+    Database db;
+    IndexedTable t(db, "tbl_kazoku", "idxkzk_kazoku");
+    t.seek(">=", {2, "", ""});
+    // The household name is the second key: 加藤 comes after 佐藤 (U+52A0 >
+    // U+4F50), so 次郎 follows 花子 although 次 < 花.
+    EXPECT_EQ(forward(t), (QStringList{"太郎", "花子", "次郎", "三郎"}));
+    t.seek("<=", {2, "佐藤", "花子"});
+    QStringList back;
+    for (; !t.eof(); t.movePrevious()) back << t.text("tblkzk_nameg");
+    EXPECT_EQ(back, (QStringList{"花子", "太郎", "二郎", "一郎"}));
+}
+
+TEST_F(DatabaseTest, DeleteForwardSweepRemovesOneHousehold) {
+    // The purge's shape: seek the lowest key of a number, delete while it matches.
+    Database db;
+    IndexedTable t(db, "tbl_kazoku", "idxkzk_kazoku");
+    t.seek(">=", {2, "", ""});
+    while (!t.eof() && t.integer("tblkzk_no1") == 2) {
+        t.remove();
+        t.moveNext();
+    }
+    EXPECT_EQ(column("SELECT tblkzk_nameg FROM tbl_kazoku ORDER BY tblkzk_no1, tblkzk_nameg"),
+              (QStringList{"一郎", "二郎", "三郎"}));
+}
+
+TEST_F(DatabaseTest, AddNewEditAndUpdateStoreTheBuffer) {
+    Database db;
+    IndexedTable t(db, "tbl_danka", "idxdnk_no");
+    t.addNew();
+    t.setValue("tbldnk_no1", 7);
+    t.setValue("tbldnk_no2", 0);
+    t.setValue("tbldnk_nameg", "O'Brien");
+    t.update();
+    t.seek("=", {7, 0});
+    ASSERT_FALSE(t.noMatch());
+    t.edit();
+    t.setValue("tbldnk_nameg", "山田");
+    t.update();
+    EXPECT_EQ(t.text("tbldnk_nameg"), "山田");  // the current row shows what was stored
+    EXPECT_EQ(scalar("SELECT tbldnk_nameg FROM tbl_danka WHERE tbldnk_no1 = 7").toString(), "山田");
+    t.addNew();
+    EXPECT_THROW(t.setValue("no_such_field", 1), DatabaseError);
+}
+
+TEST_F(DatabaseTest, ValuesAreDataNeverSql) {
+    const QStringList names = {"O'Reilly", "a\"b", "100%", "a_b", "x -- y", "'; DROP TABLE tbl_danka; --",
+                               "𠮷野家", "ﾀﾅｶ"};
+    {
+        Database db;
+        for (int i = 0; i < names.size(); ++i)
+            db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg) VALUES (?, 0, ?)",
+                       {i + 1, names[i]});
+    }
+    Database db;
+    for (int i = 0; i < names.size(); ++i) {
+        RowSet rs(db, "SELECT * FROM tbl_danka WHERE tbldnk_nameg = ?", {names[i]});
+        ASSERT_EQ(rs.recordCount(), 1) << names[i].toStdString();
+        EXPECT_EQ(rs.integer("tbldnk_no1"), i + 1);
+    }
+    // LIKE wildcards in a bound value match only themselves when compared with =.
+    EXPECT_EQ(RowSet(db, "SELECT * FROM tbl_danka WHERE tbldnk_nameg = ?", {"a%"}).recordCount(), 0);
+}
+
+TEST_F(DatabaseTest, FindFirstPositionsAndReadsOnUnfiltered) {
+    {
+        Database db;
+        // Scheduled dates and names; the criterion asks date >= 2021-01-01 and name >= "B".
+        const QList<std::pair<QString, QString>> rows = {
+            {"2020-05-01", "C"}, {"2021-01-01", "A"}, {"2021-03-01", "B"}, {"2021-04-01", "A"}, {"2022-01-01", "Z"}};
+        for (const auto& [date, name] : rows)
+            db.execute("INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_zokunameg, tblhoy_kaiki_yymd) VALUES (1, ?, ?)",
+                       {name, date});
+    }
+    Database db;
+    RowSet rs(db, "SELECT tbl_hohyo.* FROM tbl_hohyo ORDER BY tblhoy_kaiki_yymd ASC");
+    ASSERT_TRUE(rs.findFirst(db::atLeast({{"tblhoy_kaiki_yymd", QDate(2021, 1, 1)}, {"tblhoy_zokunameg", "B"}})));
+    QStringList read;
+    for (; !rs.eof(); rs.moveNext()) read << rs.text("tblhoy_zokunameg");
+    // "A" of 2021-04-01 does not meet the criterion and is read all the same.
+    EXPECT_EQ(read, (QStringList{"B", "A", "Z"}));
+
+    EXPECT_FALSE(rs.findFirst(db::atLeast({{"tblhoy_kaiki_yymd", QDate(2030, 1, 1)}})));
+    EXPECT_TRUE(rs.noMatch());
+}
+
+TEST_F(DatabaseTest, RowSetMovesCountsAndBookmarks) {
+    Database db;
+    RowSet rs(db, "SELECT * FROM tbl_kazoku WHERE tblkzk_no1 = ? ORDER BY tblkzk_nameg", {2});
+    EXPECT_EQ(rs.text("tblkzk_nameg"), "太郎");
+    rs.moveNext();
+    const auto mark = rs.bookmark();
+    rs.moveLast();
+    EXPECT_EQ(rs.text("tblkzk_nameg"), "花子");
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.setBookmark(mark);
+    EXPECT_EQ(rs.text("tblkzk_nameg"), "次郎");
+    rs.moveFirst();
+    EXPECT_EQ(rs.text("tblkzk_nameg"), "太郎");
+
+    RowSet none(db, "SELECT * FROM tbl_kazoku WHERE tblkzk_no1 = ?", {99});
+    EXPECT_TRUE(none.eof());
+    EXPECT_EQ(none.recordCount(), 0);
+    EXPECT_THROW(none.row(), DatabaseError);
+}
+
+TEST_F(DatabaseTest, FailingMultiRowOperationLeavesNothingBehind) {
+    try {
+        Database db;
+        db::Transaction tx(db);
+        db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (1, 0)");
+        db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (2, 0)");
+        db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (32768, 0)");  // does not fit 16 bits
+        tx.commit();
+        FAIL() << "the third row should have been refused";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("-32768～32767")) << e.message().toStdString();
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM tbl_danka").toInt(), 0);
+
+    // An inner guard that fails rolls back only its own part.
+    {
+        Database db;
+        db::Transaction outer(db);
+        db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (1, 0)");
+        try {
+            db::Transaction inner(db);
+            db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (1, 0)");  // key in use
+            inner.commit();
+        } catch (const DatabaseError&) {
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM tbl_danka").toInt(), 1);
+}
+
+class OpeningTest : public DbTest {};
+
+TEST_F(OpeningTest, MissingOrForeignFileIsReportedAndNothingIsWritten) {
+    const QString folder = dir();
+    QFile::remove(dbPath());
+    try {
+        Database db;
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("Vesmora.mdb"));
+        EXPECT_TRUE(e.message().contains(folder)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("見つかりません"));
+    }
+    EXPECT_FALSE(QFile::exists(dbPath())) << "opening must never create the file";
+
+    for (const QByteArray& content : {QByteArray("this is not a database, just text\n"), QByteArray()}) {
+        QFile f(dbPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        try {
+            Database db;
+            FAIL();
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains("データベースファイルではない")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(folder));
+        }
+        QFile back(dbPath());
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), content);
+    }
+}
+
+TEST_F(OpeningTest, FileLockedByAnotherProgramIsReportedAfterAShortWait) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (5, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    try {
+        Database db;
+        db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (6, 0)");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("使用中")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(dir()));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(scalar("SELECT count(*) FROM tbl_danka").toInt(), 0);
+}
+
+TEST_F(OpeningTest, ARowSetReadToItsEndHoldsNoLock) {
+    // A screen that keeps results keeps the rows read, not the statement, so
+    // a save on another screen goes through while they are shown.
+    Database reader;
+    RowSet rs(reader, "SELECT * FROM tbl_nengo ORDER BY tblnen_snen");
+    EXPECT_EQ(rs.recordCount(), 5);
+    rs.moveFirst();
+    Database writer;
+    writer.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (9, 0)");
+    EXPECT_EQ(scalar("SELECT count(*) FROM tbl_danka").toInt(), 1);
+    EXPECT_EQ(rs.text("tblnen_nengo"), "明治");
+}
+
+}  // namespace

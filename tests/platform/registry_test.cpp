@@ -1,0 +1,122 @@
+#include "test_support.h"
+
+#include <database/database_error.h>
+#include <screens/screen.h>
+#include <screens/screen_registry.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+using screens::Screen;
+using screens::ScreenRegistry;
+
+namespace {
+
+int loads = 0;
+
+class CountingScreen : public Screen {
+public:
+    explicit CountingScreen(const QString& name) : Screen(name, name + "の画面") { makeCloseButton(); }
+    void load() override { ++loads; }
+};
+
+class RegistryTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        loads = 0;
+        for (const char* name : {"A", "B", "C"})
+            registry().add(name, [n = QString(name)] { return new CountingScreen(n); });
+    }
+    static ScreenRegistry& registry() { return ScreenRegistry::instance(); }
+    static void clickClose(Screen* s) { s->findChild<QPushButton*>("終了")->click(); }
+};
+
+TEST_F(RegistryTest, OneInstancePerScreenAndAskingAgainRaisesWithoutReloading) {
+    Screen* a = registry().open("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(registry().open("A"), a);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(registry().openScreens().size(), 1);
+}
+
+TEST_F(RegistryTest, AClosedScreenLoadsAgain) {
+    QPointer<Screen> a = registry().open("A");
+    clickClose(a);
+    EXPECT_EQ(registry().find("A"), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull()) << "closing destroys the screen";
+    ASSERT_NE(registry().open("A"), nullptr);
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(RegistryTest, AModalShowWaitsAndTheOpenerGoesOnAfterItCloses) {
+    bool seenOpen = false;
+    registry().setModalHook([&](Screen& s) {
+        seenOpen = s.isVisible() && s.shownModally() && registry().find("B") == &s;
+        clickClose(&s);
+    });
+    registry().open("A");
+    registry().openModal("B");
+    // Only now does the opener's handler go on.
+    EXPECT_TRUE(seenOpen);
+    EXPECT_EQ(registry().find("B"), nullptr);
+    EXPECT_EQ(registry().modalDepth(), 0);
+}
+
+TEST_F(RegistryTest, RuleFiveNeitherFailsNorBlocks) {
+    // A screen asked for without waiting from inside a modal one is shown
+    // modally over it; closing both unwinds in order.
+    QStringList events;
+    registry().setModalHook([&](Screen& s) {
+        events << s.screenName() + (s.shownModally() ? "(modal)" : "");
+        if (s.screenName() == "B") {
+            registry().open("C");  // waits, since B is modal
+            events << "B goes on";
+        }
+        clickClose(&s);
+    });
+    registry().openModal("B");
+    EXPECT_EQ(events, (QStringList{"B(modal)", "C(modal)", "B goes on"}));
+
+    // A screen open without waiting, asked for modally: raised, made modal,
+    // and waited for.
+    events.clear();
+    Screen* a = registry().open("A");
+    ASSERT_FALSE(a->shownModally());
+    registry().openModal("A");
+    EXPECT_EQ(events, (QStringList{"A(modal)"}));
+    EXPECT_EQ(loads, 1 + 1 + 1) << "A loaded once, B and C once each";
+    EXPECT_EQ(registry().find("A"), nullptr);
+}
+
+TEST_F(RegistryTest, TheProgramEndsWithItsLastScreen) {
+    QApplication::setQuitOnLastWindowClosed(true);
+    Screen* a = registry().open("A");
+    Screen* b = registry().open("B");
+    bool runningWithOneLeft = false;
+    QTimer::singleShot(0, [&] {
+        clickClose(a);
+        QTimer::singleShot(50, [&] {
+            runningWithOneLeft = registry().find("B") != nullptr;
+            clickClose(b);
+        });
+    });
+    QTimer::singleShot(5000, [] { QApplication::exit(1); });  // a hang ends as a failure
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(runningWithOneLeft);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TEST_F(RegistryTest, ErrorBoundaryShowsTheFailureUnderTheScreensTitle) {
+    Screen* a = registry().open("A");
+    EXPECT_FALSE(a->guarded([] { throw db::DatabaseError("書けませんでした"); }));
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].kind, messages::Kind::Exclamation);
+    EXPECT_EQ(messages_.shown()[0].title, "Aの画面");
+    EXPECT_EQ(messages_.shown()[0].text, "書けませんでした");
+}
+
+}  // namespace

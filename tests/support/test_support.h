@@ -1,0 +1,36 @@
+#pragma once
+
+#include <messages/messages.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Each test runs in its own temporary folder, made current, holding a fresh
+// "Vesmora.mdb" prepared from db/schema.sql, with the message double
+// installed so that no dialog ever blocks.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString dbPath() const;
+    QString dir() const { return dir_->path(); }
+
+    // Runs SQL on the file directly, for fixtures and for reading results.
+    void sql(const QString& statement);
+    QVariant scalar(const QString& query);
+    QStringList column(const QString& query);
+
+    messages::MessageDouble messages_;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previousDir_;
+};
+
+// Closes every open screen and forgets the registered factories and hook.
+void resetScreens();
