@@ -1,2 +1,0 @@
-// The records of every table live in this library; each table group adds
-// its own module here.
