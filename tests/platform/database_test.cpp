@@ -4,6 +4,8 @@
 #include <database/indexed_table.h>
 #include <database/row_set.h>
 
+#include <new_database.h>
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -246,6 +248,15 @@ TEST_F(OpeningTest, MissingOrForeignFileIsReportedAndNothingIsWritten) {
         ASSERT_TRUE(back.open(QIODevice::ReadOnly));
         EXPECT_EQ(back.readAll(), content);
     }
+}
+
+TEST_F(OpeningTest, AFileReplacedBetweenOperationsIsTheOneRead) {
+    sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (1, 0)");
+    const QString other = dir() + "/other.mdb";
+    ASSERT_TRUE(createDatabaseFile(other).isEmpty());
+    ASSERT_TRUE(QFile::remove(dbPath()));
+    ASSERT_TRUE(QFile::rename(other, dbPath()));
+    EXPECT_EQ(scalar("SELECT count(*) FROM tbl_danka").toInt(), 0);
 }
 
 TEST_F(OpeningTest, FileLockedByAnotherProgramIsReportedAfterAShortWait) {

@@ -21,6 +21,7 @@ void DbTest::SetUp() {
 
 void DbTest::TearDown() {
     resetScreens();
+    db::Database::releaseCachedConnection();
     QDir::setCurrent(previousDir_);
     dir_.reset();
 }

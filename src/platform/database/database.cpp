@@ -4,10 +4,34 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 
+// One SQLite connection, kept between operations while the file stays the
+// same file: opening and reading the catalogue costs more than most
+// operations. It holds no lock and no statement between operations, and
+// every operation first checks that the file is still there and is the one
+// that was opened.
+struct Connection {
+    sqlite3* handle = nullptr;
+    int depth = 0;
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QHash<QString, Database::IndexInfo> indexes;
+    QHash<QString, QStringList> columns;
+    ~Connection() {
+        if (handle) sqlite3_close_v2(handle);
+    }
+};
+
 namespace {
+
+std::shared_ptr<Connection>& cachedConnection() {
+    static std::shared_ptr<Connection> cached;
+    return cached;
+}
 
 QString& startDirectory() {
     static QString dir = QDir::currentPath();
@@ -66,47 +90,81 @@ QString Database::filePath() { return QDir(directory()).absoluteFilePath(fileNam
 
 Database::Database() { open(); }
 
-Database::~Database() {
-    if (db_) sqlite3_close_v2(db_);
-}
+Database::~Database() = default;
+
+sqlite3* Database::handle() const { return conn_->handle; }
+
+int Database::transactionDepth() const { return conn_->depth; }
+
+void Database::releaseCachedConnection() { cachedConnection().reset(); }
 
 void Database::open() {
     const QString path = filePath();
     const QFileInfo info(path);
     if (!info.exists()) throw DatabaseError(messages::missingFile(directory()));
     if (!info.isFile() || !info.isReadable()) throw DatabaseError(messages::unreadableFile(directory()));
-
     const QByteArray native = QFile::encodeName(path);
-    const int rc = sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        throw DatabaseError(messages::unreadableFile(directory()));
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) throw DatabaseError(messages::missingFile(directory()));
+
+    std::shared_ptr<Connection>& cached = cachedConnection();
+    if (cached && cached->path == path && cached->device == st.st_dev && cached->inode == st.st_ino) {
+        conn_ = cached;
+        return;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Never share a connection that is inside a transaction of another
+    // operation with a different file.
+    cached.reset();
+
+    auto conn = std::make_shared<Connection>();
+    conn->path = path;
+    conn->device = st.st_dev;
+    conn->inode = st.st_ino;
+    const int rc = sqlite3_open_v2(native.constData(), &conn->handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) throw DatabaseError(messages::unreadableFile(directory()));
+    conn_ = conn;
+    sqlite3_extended_result_codes(conn->handle, 1);
+    sqlite3_busy_timeout(conn->handle, kBusyTimeoutMs);
     // The first read of the catalogue tells a foreign or damaged file apart.
     // An empty catalogue is refused as well: SQLite would take a zero-length
     // or blank file as a new database and write into it.
-    QVariant tables;
-    try {
-        tables = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
-    } catch (...) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        throw;
-    }
-    if (tables.toLongLong() == 0) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        throw DatabaseError(messages::notADatabase(directory()));
-    }
+    const QVariant tables = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+    if (tables.toLongLong() == 0) throw DatabaseError(messages::notADatabase(directory()));
     execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    cached = conn;
+}
+
+const Database::IndexInfo& Database::indexInfo(const QString& index) {
+    auto it = conn_->indexes.find(index);
+    if (it != conn_->indexes.end()) return it.value();
+    IndexInfo info;
+    info.table = scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                        {index})
+                     .toString();
+    Statement keys(*this,
+                   QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+                   {index});
+    while (keys.step()) {
+        const Row r = keys.row();
+        if (r.integer(QStringLiteral("desc")) != 0) info.descending = true;
+        info.keys << r.text(QStringLiteral("name"));
+    }
+    return conn_->indexes.insert(index, info).value();
+}
+
+const QStringList& Database::columns(const QString& table) {
+    auto it = conn_->columns.find(table);
+    if (it != conn_->columns.end()) return it.value();
+    QStringList names;
+    Statement cols(*this, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (cols.step()) names << cols.row().text(QStringLiteral("name"));
+    return conn_->columns.insert(table, names).value();
 }
 
 void Database::fail(int code, const QString& context) const {
     const int primary = code & 0xff;
-    const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    sqlite3* h = conn_ ? conn_->handle : nullptr;
+    const QString detail = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     if (isLockCode(code)) throw DatabaseError(messages::lockedFile(directory()));
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         throw DatabaseError(messages::notADatabase(directory()));
@@ -139,7 +197,7 @@ int Database::execute(const QString& sql, const Params& params) {
     Statement stmt(*this, sql, params);
     while (stmt.step()) {
     }
-    return sqlite3_changes(db_);
+    return sqlite3_changes(conn_->handle);
 }
 
 QVariant Database::scalar(const QString& sql, const Params& params) {
@@ -149,17 +207,17 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
     return row.columnCount() > 0 ? row.at(0) : QVariant();
 }
 
-Transaction::Transaction(Database& db) : db_(db), level_(db.depth_) {
+Transaction::Transaction(Database& db) : db_(db), level_(db.conn_->depth) {
     if (level_ == 0)
         db_.execute(QStringLiteral("BEGIN IMMEDIATE"));
     else
         db_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
-    ++db_.depth_;
+    ++db_.conn_->depth;
 }
 
 Transaction::~Transaction() {
     if (done_) return;
-    --db_.depth_;
+    --db_.conn_->depth;
     // A rollback must never throw from a destructor; a connection whose
     // rollback failed is closed with the transaction still open, which
     // SQLite rolls back itself.
@@ -178,7 +236,7 @@ void Transaction::commit() {
     else
         db_.execute(QStringLiteral("RELEASE sp%1").arg(level_));
     done_ = true;
-    --db_.depth_;
+    --db_.conn_->depth;
 }
 
 }  // namespace db

@@ -3,11 +3,17 @@
 #include "database_error.h"
 #include "statement.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 struct sqlite3;
 
 namespace db {
+
+struct Connection;
 
 // The database file "Vesmora.mdb", opened for one operation and released at
 // its end. Opening never creates the file: a missing, unreadable, foreign or
@@ -31,7 +37,7 @@ public:
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString& sql, const Params& params = {});
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const;
 
     // Turns the connection's last error into the user's message and throws.
     [[noreturn]] void fail(int code, const QString& context = {}) const;
@@ -39,14 +45,27 @@ public:
     // Transactions nest: the outermost is a real transaction, inner ones are
     // savepoints, so a records function can guard itself and still be part
     // of a larger operation.
-    int transactionDepth() const { return depth_; }
+    int transactionDepth() const;
+
+    // The catalogue, read once per connection: an index's key fields and
+    // table, a table's columns.
+    struct IndexInfo {
+        QString table;
+        QStringList keys;
+        bool descending = false;
+    };
+    const IndexInfo& indexInfo(const QString& index);
+    const QStringList& columns(const QString& table);
+
+    // Drops the connection kept between operations (tests, and a file that
+    // was replaced underneath).
+    static void releaseCachedConnection();
 
 private:
     friend class Transaction;
     void open();
 
-    sqlite3* db_ = nullptr;
-    int depth_ = 0;
+    std::shared_ptr<Connection> conn_;
 };
 
 // RAII guard: commit() at the end of the work; the destructor rolls back

@@ -28,23 +28,16 @@ QString placeholders(int n) {
 
 IndexedTable::IndexedTable(Database& db, const QString& table, const QString& index)
     : db_(db), table_(table), index_(index) {
-    Statement info(db_, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
-                   {index});
-    while (info.step()) {
-        const Row r = info.row();
-        if (r.integer(QStringLiteral("desc")) != 0) {
-            throw DatabaseError(QStringLiteral("索引「%1」は降順のキーを持つため使えません。").arg(index));
-        }
-        keys_ << r.text(QStringLiteral("name"));
-    }
-    const QVariant owner = db_.scalar(
-        QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
-    if (keys_.isEmpty() || owner.toString() != table) {
+    const Database::IndexInfo& info = db_.indexInfo(index);
+    if (info.keys.isEmpty() || info.table != table) {
         throw DatabaseError(QStringLiteral("データベースファイルに表「%1」の索引「%2」がありません。")
                                 .arg(table, index));
     }
-    Statement cols(db_, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-    while (cols.step()) columns_ << cols.row().text(QStringLiteral("name"));
+    if (info.descending) {
+        throw DatabaseError(QStringLiteral("索引「%1」は降順のキーを持つため使えません。").arg(index));
+    }
+    keys_ = info.keys;
+    columns_ = db_.columns(table);
 }
 
 QString IndexedTable::orderBy(bool descending) const {
