@@ -1,6 +1,7 @@
 #include <database/database.h>
 #include <screens/screen_registry.h>
 
+#include <households_screens.h>
 #include <menu.h>
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     db::Database::setDirectory(QDir::currentPath());
 
     registerFoundationScreens();
+    registerHouseholdScreens();
 
     screens::ScreenRegistry::instance().open(QStringLiteral("メニュー"));
     return app.exec();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the screens of the household register with the screen registry.
+void registerHouseholdScreens();
