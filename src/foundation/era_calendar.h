@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+
+namespace widgets {
+class EraDateEntry;
+}
+
+// Japanese era dates: the conversions between era years and Western years
+// over the era table, the era-date entry's lists, and the check that turns
+// an entry into a Western date "yyyy/mm/dd". Messages carry the title of the
+// conversion that raises them, whichever screen called.
+
+// The label of a date item (HandOverRecord.DateItemNo, 1 to 8) that names
+// the item in the date check's messages; empty for any other number.
+QString DateItemLabels(int itemNo);
+
+// WesternYear := first year of the era + EraYear - 1, as text. When the era
+// table does not hold EraName: ErrorFlag := 1, a message, WesternYear stays.
+// ErrorFlag is never set to 0. EraYear must read as a whole number (the date
+// check makes sure); when it does not, ErrorFlag := 1 and WesternYear stays.
+void EraYearToWesternYear(QString& WesternYear, const QString& EraName, const QString& EraYear, qint16& ErrorFlag);
+
+// A date as era text ("令和2年3月4日"), with its era name and era year. A year
+// shared by two eras goes to the later one; a year after the last era
+// continues its count. A date before every era: a message, and the three
+// outputs keep what they held. An invalid date changes nothing either.
+void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QString& EraYear);
+
+// Adds the era names (newest first) and the numbers 1-100, 1-12 and 1-31 to
+// the four lists of one entry. The lists are not emptied first, and what the
+// boxes show stays as it was.
+void FillEraDateLists(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthList, QComboBox* DayList);
+void FillEraDateLists(widgets::EraDateEntry& entry);
+
+// Checks one era-date entry inside a running field check (InputCheck on
+// HandOverRecord). The caller sets HandOverRecord.DateItemNo to the item and
+// HandOverRecord.DateCheckError to 0 first. Afterwards
+// HandOverRecord.CheckedDate holds the date "yyyy/mm/dd", nothing (all four
+// boxes empty), or the unformatted text of a date that does not exist; a
+// failure has been recorded in the run (CheckFailed, CheckMessage,
+// ErrorReported, DateCheckError) with the colours and tab position of the
+// boxes. An era name the era table does not hold is shown by the era
+// conversion and fails the run as a date that is no date, so that a typed
+// date is never dropped silently. The era box is never coloured or moved.
+void CheckEraDate(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthList, QComboBox* DayList,
+                  QLineEdit* WesternBox);
+
+// What each entry screen does for one of its dates: DateItemNo := itemNo,
+// DateCheckError := 0, CheckEraDate, then the Western box shows
+// HandOverRecord.CheckedDate, in black when it is empty or a date and in
+// light red otherwise.
+void CheckEraDateItem(int itemNo, widgets::EraDateEntry& entry);

@@ -1,0 +1,51 @@
+#include "input_check.h"
+
+#include "hand_over_record.h"
+
+namespace {
+const QString kNo = QStringLiteral("0");
+const QString kYes = QStringLiteral("1");
+}  // namespace
+
+InputCheck::InputCheck(QString& errorReported, QString& checkFailed, QString& checkMessage, const QColor& failingText)
+    : errorReported_(&errorReported),
+      checkFailed_(&checkFailed),
+      checkMessage_(&checkMessage),
+      failingText_(failingText) {}
+
+InputCheck::InputCheck(InputCheckFlags& flags, const QColor& failingText)
+    : InputCheck(flags.ErrorReported, flags.CheckFailed, flags.CheckMessage, failingText) {}
+
+InputCheck InputCheck::onHandOverRecord() {
+    return InputCheck(HandOverRecord.ErrorReported, HandOverRecord.CheckFailed, HandOverRecord.CheckMessage,
+                      field_style::kFailingText);
+}
+
+void InputCheck::start() {
+    *errorReported_ = kNo;
+    *checkFailed_ = kNo;
+    checkMessage_->clear();
+}
+
+bool InputCheck::FailRun(const QString& message) {
+    *checkFailed_ = kYes;
+    // Anything but "1" counts as nothing reported yet, so a run nobody
+    // started still reports its first failure.
+    if (*errorReported_ == kYes) return false;
+    *checkMessage_ = message;
+    *errorReported_ = kYes;
+    return true;
+}
+
+bool InputCheck::FailField(QWidget* field, const QString& message) {
+    field_style::setTextColour(field, failingText_);
+    const bool first = FailRun(message);
+    if (first) field_style::moveToTabFront(field);
+    return first;
+}
+
+void InputCheck::PassField(QWidget* field) { field_style::setTextColour(field, field_style::kPassingText); }
+
+bool InputCheck::failed() const { return *checkFailed_ == kYes; }
+
+bool InputCheck::errorReported() const { return *errorReported_ == kYes; }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+
+// The pick lists of the entry screens that the code master feeds. Category
+// is a MasterCategory (records/code_master.h): 1 続柄, 2 地区, 3 場所.
+
+// Replaces the list's items with the category's short names in ascending
+// number. What the box shows (a typed or picked text) stays as it was.
+void FillMasterList(qint16 Category, QComboBox* List);
+
+// After a save: adds Value to its category, as name and short name, with the
+// number after the category's highest (1 in an empty category), unless it
+// already equals a name or a short name there (compared exactly: case and
+// character width count). Callers call it only for a text that is not empty.
+// A category whose highest number is 32767 learns nothing.
+void LearnMasterValue(qint16 Category, const QString& Value);
+
+// What the last LearnMasterValue saw, kept between calls.
+namespace MST設定 {
+// 1 when the value equalled an entry of its category.
+extern qint16 MasterEntryFound;
+// The last entry number seen before the walk stopped; after learning, the
+// new entry's number.
+extern qint16 LastMasterNo;
+}  // namespace MST設定

@@ -1,0 +1,94 @@
+#include "era_date_entry.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace widgets {
+
+namespace {
+
+QComboBox* typableCombo(QWidget* parent, bool digits) {
+    auto* combo = new QComboBox(parent);
+    makeTypable(combo);
+    // Year, month and day take half-width digits; the era name is typed with
+    // the platform's Japanese input.
+    if (digits) combo->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    return combo;
+}
+
+void restoreText(QComboBox* combo, const QString& text) {
+    if (combo->isEditable()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    } else {
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+}  // namespace
+
+void makeTypable(QComboBox* combo) {
+    combo->setEditable(true);
+    // The default completer of an editable combo box completes a typed "平"
+    // to "平成" or a typed "1" to "10" while the user types.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+}
+
+void addItemsKeepingText(QComboBox* combo, const QStringList& items) {
+    const QSignalBlocker blocker(combo);
+    const QString text = combo->currentText();
+    combo->addItems(items);
+    restoreText(combo, text);
+}
+
+void setItemsKeepingText(QComboBox* combo, const QStringList& items) {
+    const QSignalBlocker blocker(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    restoreText(combo, text);
+}
+
+EraDateEntry::EraDateEntry(QWidget* parent)
+    : QWidget(parent),
+      Era(typableCombo(this, false)),
+      Year(typableCombo(this, true)),
+      Month(typableCombo(this, true)),
+      Day(typableCombo(this, true)),
+      WesternDate(new QLineEdit(this)) {
+    // The Western box shows what the check made of the four parts; the user
+    // never types into it.
+    WesternDate->setReadOnly(true);
+    WesternDate->setMaxLength(10);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(Era);
+    row->addWidget(Year);
+    row->addWidget(new QLabel(QStringLiteral("年"), this));
+    row->addWidget(Month);
+    row->addWidget(new QLabel(QStringLiteral("月"), this));
+    row->addWidget(Day);
+    row->addWidget(new QLabel(QStringLiteral("日"), this));
+    row->addWidget(WesternDate);
+    setTabOrder(Era, Year);
+    setTabOrder(Year, Month);
+    setTabOrder(Month, Day);
+}
+
+void EraDateEntry::setObjectNames(const QString& era, const QString& year, const QString& month, const QString& day,
+                                  const QString& western) {
+    Era->setObjectName(era);
+    Year->setObjectName(year);
+    Month->setObjectName(month);
+    Day->setObjectName(day);
+    WesternDate->setObjectName(western);
+}
+
+QList<QWidget*> EraDateEntry::combos() const { return {Era, Year, Month, Day}; }
+
+}  // namespace widgets

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace widgets {
+
+// The controls of one date entered as a Japanese era date: era name, era
+// year, month and day, each a combo box into which a value can be typed or
+// picked from its list, and the locked box that shows the Western date the
+// last check made of them. The group knows nothing of where its lists come
+// from; the screen fills them and names the controls.
+class EraDateEntry : public QWidget {
+public:
+    explicit EraDateEntry(QWidget* parent = nullptr);
+
+    // The screen's names of the five controls (objectName).
+    void setObjectNames(const QString& era, const QString& year, const QString& month, const QString& day,
+                        const QString& western);
+
+    QComboBox* const Era;
+    QComboBox* const Year;
+    QComboBox* const Month;
+    QComboBox* const Day;
+    QLineEdit* const WesternDate;
+
+    // The four combo boxes in entry order, for a screen's tab chain.
+    QList<QWidget*> combos() const;
+};
+
+// Makes a combo box one the user may type any text into: it never completes
+// or rewrites what is typed and never adds a typed text to its list.
+void makeTypable(QComboBox* combo);
+
+// Adds items to, or replaces the items of, a combo box while what it shows
+// stays exactly what the user typed or picked.
+void addItemsKeepingText(QComboBox* combo, const QStringList& items);
+void setItemsKeepingText(QComboBox* combo, const QStringList& items);
+
+}  // namespace widgets

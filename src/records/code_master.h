@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The code master マスタ: the values the entry screens offer in their pick
+// lists, numbered within their category.
+namespace records {
+
+inline const QString マスタ = QStringLiteral("マスタ");
+inline const QString key_ﾏｽﾀ = QStringLiteral("key_ﾏｽﾀ");
+
+// マ_区分.
+namespace MasterCategory {
+inline constexpr qint16 続柄 = 1;  // relationships
+inline constexpr qint16 地区 = 2;  // districts
+inline constexpr qint16 場所 = 3;  // places of memorial services
+}  // namespace MasterCategory
+
+struct CodeMasterEntry {
+    qint16 マ_区分 = 0;  // category
+    qint16 マ_NO = 0;    // number within the category
+    QString マ_略称;     // short name: what the lists show and the screens store
+    QString マ_名称;     // full name
+};
+
+// The entries of one category in ascending number, read through key_ﾏｽﾀ
+// from (category, 0) on.
+std::vector<CodeMasterEntry> masterEntriesOf(qint16 category);
+
+// Stores a new entry; its (category, number) must be free.
+void addMasterEntry(const CodeMasterEntry& entry);
+
+}  // namespace records

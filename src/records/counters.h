@@ -1,0 +1,52 @@
+#pragma once
+
+#include "households.h"
+
+#include <QString>
+
+#include <variant>
+
+// The number counters (tbl_hatsuban): one row per counter, holding the last
+// number issued. Issuing only proposes a number; it becomes used when it is
+// committed, so a refused or abandoned registration proposes it again.
+namespace records {
+
+inline const QString tbl_hatsuban = QStringLiteral("tbl_hatsuban");
+inline const QString idxno_key = QStringLiteral("idxno_key");
+
+// tblno_key2 of the two counters; tblno_key1 is 0 for both.
+namespace CounterName {
+inline const QString 檀家 = QStringLiteral("檀家");  // household numbers (tbldnk_no1)
+inline const QString お墓 = QStringLiteral("お墓");  // grave management numbers (tblhak_no)
+}  // namespace CounterName
+
+struct NumberCounter {
+    qint16 tblno_key1 = 0;
+    QString tblno_key2;
+    qint16 tblno_sumino = 0;
+    qint16 tblno_edano = 0;
+
+    static NumberCounter fromRow(const db::Row& row);
+    bool operator==(const NumberCounter&) const = default;
+};
+
+void setFields(db::IndexedTable& table, const NumberCounter& record);
+void setFields(db::IndexedTable& table, const NumberCounter& record, const QStringList& fields);
+
+// The counter already stands at 32767, the last 16-bit number: there is no
+// next number to propose.
+struct CounterExhausted {};
+using IssueResult = std::variant<qint16, CounterExhausted>;
+
+// Seek "=" (0, counter name). A missing row is created with last number 0
+// and branch number 0, and 1 is proposed; otherwise the last number + 1 is
+// proposed and the row is not changed.
+IssueResult issueNextNumber(db::Database& db, const QString& counterName);
+
+enum class CommitResult { Stored, CounterMissing };
+
+// Seek "=" (0, counter name); stores `number` as the last number issued,
+// whatever the row held. A missing row is reported and nothing is stored.
+CommitResult commitIssuedNumber(db::Database& db, const QString& counterName, qint16 number);
+
+}  // namespace records

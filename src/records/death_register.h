@@ -1,0 +1,140 @@
+#pragma once
+
+#include "households.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The death register (tbl_kakocho) and the memorial services (tbl_hohyo).
+namespace records {
+
+inline const QString tbl_kakocho = QStringLiteral("tbl_kakocho");
+inline const QString idxkak_kakochou = QStringLiteral("idxkak_kakochou");
+inline const QString tbl_hohyo = QStringLiteral("tbl_hohyo");
+inline const QString idxhoy_hohyo = QStringLiteral("idxhoy_hohyo");
+inline const QString idxhoy_yymd = QStringLiteral("idxhoy_yymd");
+
+// tblkak_haka_kbn, named by the caption of the entry screen's option that
+// stores it. The pairing is crossed on purpose: the option captioned 個人名
+// stores "家" and the option captioned 家 stores "個"; stored rows rely on it.
+// An entry saved with no option selected holds no value.
+namespace DeceasedGraveKind {
+inline const QString 個人名 = QStringLiteral("家");  // option frm11_haka1
+inline const QString 家 = QStringLiteral("個");      // option frm11_haka2
+inline const QString 無し = QStringLiteral("無");    // option frm11_haka3
+}  // namespace DeceasedGraveKind
+
+// tblhoy_kaiki_s, tblhoy_kaiki_rs, tblhoy_tsuchi_s: each goes only from 0 to 1.
+namespace PerformedFlag {
+inline constexpr qint16 NotPerformed = 0;
+inline constexpr qint16 Performed = 1;
+}  // namespace PerformedFlag
+namespace BookedFlag {
+inline constexpr qint16 NotBooked = 0;
+inline constexpr qint16 Booked = 1;
+}  // namespace BookedFlag
+namespace NoticeFlag {
+inline constexpr qint16 NotNoticed = 0;
+inline constexpr qint16 Noticed = 1;
+}  // namespace NoticeFlag
+
+// tblhoy_kaiki_ampm.
+namespace HalfDay {
+inline const QString 午前 = QStringLiteral("1");
+inline const QString 午後 = QStringLiteral("2");
+}  // namespace HalfDay
+
+struct DeathRegisterEntry {
+    qint16 tblkak_no = 0;
+    QString tblkak_dnknameg;
+    QString tblkak_dnknamek;
+    QString tblkak_zokunameg;
+    QString tblkak_zokunamek;
+    QString tblkak_sei_gname;
+    QString tblkak_sei_gyy;
+    QString tblkak_sei_gmm;
+    QString tblkak_sei_gdd;
+    OptionalDate tblkak_sei_ymd;
+    QString tblkak_mei_gname;
+    QString tblkak_mei_gyy;
+    QString tblkak_mei_gmm;
+    QString tblkak_mei_gdd;
+    OptionalDate tblkak_mei_ymd;
+    QString tblkak_kaimyoug;
+    QString tblkak_kaimyouk;
+    qint16 tblkak_kyounen = 0;
+    QString tblkak_kankeisha;
+    QString tblkak_zokugara;
+    QString tblkak_bikou;
+    // No grave-kind option selected: no value, and the field is not written
+    // (an added row holds NULL, an edited row keeps its kind).
+    std::optional<QString> tblkak_haka_kbn;
+    QString tblkak_haka_basho;
+    qint16 tblkak_haka_no = 0;
+    QString tblkak_haka_blk1;
+    QString tblkak_haka_bch;
+    QString tblkak_kanaidx;
+    OptionalDate tblkak_add_ymd;
+
+    static DeathRegisterEntry fromRow(const db::Row& row);
+    bool operator==(const DeathRegisterEntry&) const = default;
+};
+
+struct MemorialService {
+    qint16 tblhoy_no = 0;
+    QString tblhoy_danknameg;
+    QString tblhoy_danknamek;
+    QString tblhoy_zokunameg;
+    QString tblhoy_zokunamek;
+    QString tblhoy_kaimyog;
+    QString tblhoy_kaimyok;
+    OptionalDate tblhoy_meiymd;
+    QString tblhoy_zokugara;
+    QString tblhoy_kaiki_mei;
+    OptionalDate tblhoy_kaiki_yymd;
+    qint16 tblhoy_kaiki_s = 0;
+    OptionalDate tblhoy_kaiki_jymd;
+    qint16 tblhoy_kaiki_rs = 0;
+    OptionalDate tblhoy_kaiki_rymd;
+    QString tblhoy_kaiki_ampm;
+    qint16 tblhoy_kaiki_hour = 0;
+    qint16 tblhoy_kaiki_mint = 0;
+    QString tblhoy_kaiki_basho;
+    QString tblhoy_kaiki_seshug;
+    qint64 tblhoy_ofuse = 0;
+    qint16 tblhoy_tsuchi_s = 0;
+    OptionalDate tblhoy_tsuchi_ymd;
+    QString tblhoy_kanaidx;
+    QString tblhoy_bikou;
+    OptionalDate tblhoy_add_ymd;
+
+    static MemorialService fromRow(const db::Row& row);
+    bool operator==(const MemorialService&) const = default;
+};
+
+// Writes the record into the add or edit buffer of a table opened on its
+// table: every field in the table's order, or only the named ones.
+void setFields(db::IndexedTable& table, const DeathRegisterEntry& record);
+void setFields(db::IndexedTable& table, const DeathRegisterEntry& record, const QStringList& fields);
+void setFields(db::IndexedTable& table, const MemorialService& record);
+void setFields(db::IndexedTable& table, const MemorialService& record, const QStringList& fields);
+
+// Seek "=" (household number, household name, secular name) on idxkak_kakochou.
+std::optional<DeathRegisterEntry> findDeathRegisterEntry(db::Database& db, qint16 no, const QString& householdName,
+                                                         const QString& secularName);
+// Seek "=" (household number, secular name, scheduled date) on idxhoy_hohyo.
+std::optional<MemorialService> findMemorialService(db::Database& db, qint16 no, const QString& secularName,
+                                                   const QDate& scheduledDate);
+
+// Walks tbl_hohyo through idxhoy_yymd from the first row dated on or after
+// `start`, in index order, stopping at the end of the table or at the first
+// row dated after `end`; visits every row in between. Returns false when no
+// row is dated on or after `start` (the seek found nothing), true otherwise.
+bool walkServicesByScheduledDate(db::Database& db, const QDate& start, const QDate& end,
+                                 const std::function<void(const MemorialService&)>& visit);
+
+}  // namespace records

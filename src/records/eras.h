@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The era table tbl_nengo: which Western years each Japanese era covers.
+namespace records {
+
+inline const QString tbl_nengo = QStringLiteral("tbl_nengo");
+inline const QString idxnen_nengo = QStringLiteral("idxnen_nengo");
+inline const QString idxnen_snen = QStringLiteral("idxnen_snen");
+
+// One era. Consecutive eras may share their change-over year.
+struct EraEntry {
+    QString tblnen_nengo;    // era name
+    qint16 tblnen_snen = 0;  // first Western year
+    qint16 tblnen_enen = 0;  // last Western year, inclusive
+};
+
+// The era of that name (idxnen_nengo, seek "="); nothing when the table does
+// not hold the name.
+std::optional<EraEntry> findEraByName(const QString& name);
+
+// The era a Western year belongs to (idxnen_snen): the era with the greatest
+// first year not after the year when it still covers the year; otherwise the
+// next era (a year in a gap between two eras), or the last era when none
+// follows (a year after the last era). A change-over year shared by two eras
+// thus goes to the later one. Nothing when the year lies before every era.
+std::optional<EraEntry> eraOfYear(int year);
+
+// Every era, newest first (by first year, descending): the era pick list.
+std::vector<EraEntry> erasNewestFirst();
+
+}  // namespace records

@@ -1,0 +1,350 @@
+#include <address_labels.h>
+#include <database/database.h>
+#include <gtest/gtest.h>
+#include <printing/label_sheet.h>
+#include <test_support.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+namespace {
+
+using 宛名出力::LabelledService;
+using 宛名出力::PrintAddressLabels;
+using 宛名出力::PrintedLabels;
+
+const QString kTitle = QStringLiteral("宛名印刷");
+const QString kMissingHousehold = QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい");
+constexpr qint16 kServices = 1;
+constexpr qint16 kFees = 2;
+
+// Where the k-th label of a sheet (from 1) lies, in millimetres: two columns,
+// six rows 43.2 mm apart, four lines 5 mm apart.
+struct Position {
+    double x;
+    double y1;
+};
+Position position(int k) {
+    static const double rowTop[] = {26.6, 69.8, 113.0, 156.2, 199.4, 242.6};
+    return {k % 2 == 1 ? 25.0 : 108.8, rowTop[(k - 1) / 2]};
+}
+
+// A label as printed: four texts on one page, one under the other.
+struct Label {
+    int page = 1;
+    double x = 0;
+    std::vector<double> ys;
+    QStringList lines;
+};
+
+// Records what a job prints, in place of a printer.
+struct Recording {
+    struct Text {
+        int page;
+        double x, y;
+        QString text;
+    };
+    std::vector<Text> texts;
+    int opened = 0;
+    int ended = 0;
+    bool endFails = false;
+
+    std::vector<Label> labels() const {
+        std::vector<Label> out;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i % 4 == 0) out.push_back({texts[i].page, texts[i].x, {}, {}});
+            Label& label = out.back();
+            EXPECT_EQ(texts[i].page, label.page);
+            EXPECT_EQ(texts[i].x, label.x);
+            label.ys.push_back(texts[i].y);
+            label.lines << texts[i].text;
+        }
+        return out;
+    }
+};
+
+class RecordingSheet : public printing::LabelSheet {
+public:
+    explicit RecordingSheet(Recording& r) : r_(r) { ++r_.opened; }
+    void text(double x, double y, const QString& text) override { r_.texts.push_back({page_, x, y, text}); }
+    void newPage() override { ++page_; }
+    bool end() override {
+        ++r_.ended;
+        return !r_.endFails;
+    }
+    QString pdfFile() const override { return {}; }
+
+private:
+    Recording& r_;
+    int page_ = 1;
+};
+
+// The lines of a PDF's text with their top-left corners in millimetres.
+struct PdfLine {
+    int page;
+    double x, top;
+    QString text;  // NFKC: the reader may give a kanji as the radical sharing its glyph
+};
+
+std::vector<PdfLine> readPdf(const QString& path, int* pages) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(30000));
+    constexpr double mmPerPoint = 25.4 / 72.0;
+    std::vector<PdfLine> out;
+    *pages = 0;
+    QXmlStreamReader xml(reader.readAllStandardOutput());
+    auto mm = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble() * mmPerPoint; };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++*pages;
+        } else if (xml.name() == QLatin1String("line")) {
+            PdfLine line{*pages, mm("xMin"), mm("yMin"), {}};
+            QStringList words;
+            while (xml.readNextStartElement()) words << xml.readElementText();
+            line.text = words.join(' ').normalized(QString::NormalizationForm_KC);
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+class AddressLabelsTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        recorder_ = std::make_unique<printing::LabelSheetOverride>(
+            [this] { return std::make_unique<RecordingSheet>(recording_); });
+    }
+    void TearDown() override {
+        recorder_.reset();
+        DbTest::TearDown();
+    }
+
+    void run(const QString& statement, const QVariantList& params) {
+        db::Database db;
+        db.execute(statement, params);
+    }
+    // Household (no, 0) with its label lines "〒<no>", "<no>主", "<no>住所1", "<no>住所2".
+    void household(int no) {
+        const QString n = QString::number(no);
+        run("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_yubin, tbldnk_toshug, "
+            "tbldnk_jyusho1, tbldnk_jyusho2) VALUES (?, 0, ?, ?, ?, ?, ?)",
+            {no, "家" + n, "〒" + n, n + "主", n + "住所1", n + "住所2"});
+    }
+    static QStringList linesOf(int no) {
+        const QString n = QString::number(no);
+        return {"〒" + n, n + "主", n + "住所1", n + "住所2"};
+    }
+    void service(int no, const QString& person, const QDate& date, int performed = 0, int booked = 0, int noticed = 0) {
+        run("INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_zokunameg, tblhoy_kaiki_yymd, tblhoy_kaiki_s, "
+            "tblhoy_kaiki_rs, tblhoy_tsuchi_s) VALUES (?, ?, ?, ?, ?, ?)",
+            {no, person, date, performed, booked, noticed});
+    }
+    void plot(int no, int household, const QDate& nextBilling, int disposed = 0) {
+        run("INSERT INTO tbl_ohaka (tblhak_no, tblhak_dnk_no, tblhak_kanri_nxymd, tblhak_haiki_kbn) "
+            "VALUES (?, ?, ?, ?)",
+            {no, household, nextBilling, disposed});
+    }
+
+    std::vector<QStringList> printedLines() const {
+        std::vector<QStringList> out;
+        for (const Label& label : recording_.labels()) out.push_back(label.lines);
+        return out;
+    }
+
+    const QDate start_{2024, 4, 1};
+    const QDate end_{2024, 4, 30};
+    Recording recording_;
+    std::unique_ptr<printing::LabelSheetOverride> recorder_;
+};
+
+TEST_F(AddressLabelsTest, ThirteenLabelsFillASheetLeftRightRowByRowAndStartTheNextTopLeftInThePdf) {
+    // No printer: the PDF in the current folder, as on a machine without one.
+    printing::LabelSheetOverride noPrinter([] { return printing::defaultLabelSheet(QPrinterInfo()); });
+    std::vector<LabelledService> expected;
+    for (int no = 1; no <= 13; ++no) {
+        household(no);
+        service(no, "故人", start_.addDays(no));
+        expected.push_back({qint16(no), "故人", start_.addDays(no)});
+    }
+
+    const PrintedLabels printed = PrintAddressLabels(start_, end_, kServices);
+
+    EXPECT_TRUE(printed.succeeded);
+    EXPECT_EQ(printed.services, expected);
+    const QStringList pdfs = QDir(dir()).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString pdf = QDir(dir()).absoluteFilePath(pdfs.first());
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].kind, messages::Kind::Exclamation);
+    EXPECT_EQ(messages_.shown()[0].title, kTitle);
+    EXPECT_EQ(messages_.shown()[0].text,
+              "プリンターが設定されていないため、宛名ラベルをPDFファイルに出力しました。\n" + pdf);
+
+    int pages = 0;
+    const std::vector<PdfLine> lines = readPdf(pdf, &pages);
+    EXPECT_EQ(pages, 2);
+    ASSERT_EQ(lines.size(), 13u * 4);
+    for (int no = 1; no <= 13; ++no) {
+        const int k = no <= 12 ? no : 1;
+        const Position at = position(k);
+        for (int n = 1; n <= 4; ++n) {
+            const QString text = linesOf(no)[n - 1];
+            SCOPED_TRACE(text.toStdString());
+            auto line = std::find_if(lines.begin(), lines.end(), [&](const PdfLine& l) { return l.text == text; });
+            ASSERT_NE(line, lines.end());
+            EXPECT_EQ(line->page, no <= 12 ? 1 : 2);
+            EXPECT_NEAR(line->x, at.x, 0.1);
+            EXPECT_NEAR(line->top, at.y1 + 5 * (n - 1), 0.1);
+        }
+    }
+}
+
+TEST_F(AddressLabelsTest, EveryJobStartsAtTheTopLeftWithTheTextsAsStored) {
+    household(7);
+    run("UPDATE tbl_danka SET tbldnk_yubin = '123-4567', tbldnk_jyusho2 = NULL WHERE tbldnk_no1 = 7", {});
+    service(7, "故人", start_);
+    plot(30, 7, end_);
+
+    PrintAddressLabels(start_, end_, kServices);
+    PrintAddressLabels(start_, end_, kFees);
+
+    const std::vector<Label> labels = recording_.labels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(recording_.opened, 2);
+    EXPECT_EQ(recording_.ended, 2);
+    for (const Label& label : labels) {
+        EXPECT_EQ(label.page, 1);
+        EXPECT_DOUBLE_EQ(label.x, 25.0);
+        ASSERT_EQ(label.ys.size(), 4u);
+        for (int n = 0; n < 4; ++n) EXPECT_NEAR(label.ys[n], 26.6 + 5 * n, 1e-9);
+        EXPECT_EQ(label.lines, (QStringList{"123-4567", "7主", "7住所1", ""}));
+    }
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(AddressLabelsTest, ARowWithoutItsHouseholdGetsNoLabelAndLeavesItsPlaceToTheNext) {
+    household(1);
+    household(2);
+    service(1, "甲", start_);
+    service(99, "乙", start_.addDays(1));  // no household 99
+    service(2, "丙", start_.addDays(2));
+
+    const PrintedLabels printed = PrintAddressLabels(start_, end_, kServices);
+
+    EXPECT_EQ(messages_.texts(), (std::vector<QString>{kMissingHousehold}));
+    EXPECT_EQ(messages_.shown()[0].title, kTitle);
+    EXPECT_EQ(printedLines(), (std::vector<QStringList>{linesOf(1), linesOf(2)}));
+    const std::vector<Label> labels = recording_.labels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_DOUBLE_EQ(labels[1].x, 108.8) << "the second label takes the free place beside the first";
+    EXPECT_NEAR(labels[1].ys[0], 26.6, 1e-9);
+    EXPECT_EQ(printed.services, (std::vector<LabelledService>{{1, "甲", start_}, {2, "丙", start_.addDays(2)}}));
+}
+
+TEST_F(AddressLabelsTest, AFailedJobIsReportedAndNoRowCountsAsLabelled) {
+    household(1);
+    service(1, "甲", start_);
+    plot(5, 1, start_);
+    recording_.endFails = true;
+
+    for (qint16 kind : {kServices, kFees}) {
+        SCOPED_TRACE(kind);
+        messages_.clear();
+        const PrintedLabels printed = PrintAddressLabels(start_, end_, kind);
+        EXPECT_FALSE(printed.succeeded);
+        EXPECT_TRUE(printed.services.empty());
+        EXPECT_TRUE(printed.plots.empty());
+        ASSERT_EQ(messages_.shown().size(), 1u);
+        EXPECT_EQ(messages_.shown()[0].kind, messages::Kind::Exclamation);
+        EXPECT_EQ(messages_.shown()[0].title, kTitle);
+        EXPECT_EQ(messages_.shown()[0].text, "宛名ラベルを印刷できませんでした。プリンターを確認して下さい");
+    }
+    EXPECT_EQ(recording_.ended, 2);
+
+    // A PDF written in place of a printer that cannot be written.
+    const QString unwritable = QDir(dir()).absoluteFilePath("missing/labels.pdf");
+    printing::LabelSheetOverride pdf([&] { return printing::pdfLabelSheet(unwritable); });
+    messages_.clear();
+    const PrintedLabels printed = PrintAddressLabels(start_, end_, kServices);
+    EXPECT_FALSE(printed.succeeded);
+    EXPECT_TRUE(printed.services.empty());
+    EXPECT_EQ(messages_.texts(),
+              (std::vector<QString>{"宛名ラベルをPDFファイルに出力できませんでした。\n" + unwritable}));
+}
+
+TEST_F(AddressLabelsTest, OnlyServicesNeitherPerformedBookedNorNoticedGetALabelOneEach) {
+    household(1);
+    household(2);
+    service(1, "甲", start_, 1, 0, 0);             // performed
+    service(1, "乙", start_, 0, 1, 0);             // booked
+    service(1, "丙", start_.addDays(1), 0, 0, 1);  // noticed
+    service(2, "丁", start_.addDays(2));           // due
+    service(2, "戊", start_.addDays(3));           // due, same household
+    service(2, "己", start_.addDays(-1));          // before the range
+    service(2, "庚", end_.addDays(1));             // after the range
+
+    const PrintedLabels printed = PrintAddressLabels(start_, end_, kServices);
+
+    EXPECT_TRUE(printed.succeeded);
+    EXPECT_EQ(printed.services,
+              (std::vector<LabelledService>{{2, "丁", start_.addDays(2)}, {2, "戊", start_.addDays(3)}}));
+    EXPECT_EQ(printedLines(), (std::vector<QStringList>{linesOf(2), linesOf(2)}));
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
+TEST_F(AddressLabelsTest, EveryGraveBilledInTheRangeGetsItsOwnLabel) {
+    household(1);
+    household(2);
+    plot(10, 1, start_.addDays(5));
+    plot(11, 2, start_);
+    plot(12, 1, end_);                  // a second grave of household 1
+    plot(13, 2, start_.addDays(6), 1);  // disposed: still billed
+    plot(14, 0, start_.addDays(7));     // tied to no household
+    plot(15, 1, start_.addDays(-1));    // before the range
+    plot(16, 2, end_.addDays(1));       // after the range
+
+    const PrintedLabels printed = PrintAddressLabels(start_, end_, kFees);
+
+    EXPECT_TRUE(printed.succeeded);
+    EXPECT_EQ(printed.plots, (std::vector<qint16>{11, 10, 13, 12}));
+    EXPECT_EQ(printedLines(), (std::vector<QStringList>{linesOf(2), linesOf(1), linesOf(2), linesOf(1)}));
+    EXPECT_EQ(messages_.texts(), (std::vector<QString>{kMissingHousehold}));
+}
+
+TEST_F(AddressLabelsTest, ARangeWithoutLabelsStartsNoJob) {
+    struct Case {
+        const char* name;
+        qint16 kind;
+        bool rowsAfterTheRange;
+        std::vector<QString> messages;
+    };
+    const std::vector<Case> cases = {
+        {"services only after the range", kServices, true, {}},
+        {"no service from the start on", kServices, false, {"法要予定はありません"}},
+        {"plots only after the range", kFees, true, {}},
+        {"no plot from the start on", kFees, false, {"管理費通知予定はありません"}},
+    };
+    household(1);
+    service(1, "甲", end_.addDays(1));
+    plot(10, 1, end_.addDays(1));
+    service(1, "乙", start_.addDays(-30));
+    plot(11, 1, start_.addDays(-30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        const QDate from = c.rowsAfterTheRange ? start_ : end_.addDays(2);
+        const PrintedLabels printed = PrintAddressLabels(from, from.addDays(29), c.kind);
+        EXPECT_TRUE(printed.services.empty());
+        EXPECT_TRUE(printed.plots.empty());
+        EXPECT_EQ(messages_.texts(), c.messages);
+        for (const messages::Shown& shown : messages_.shown()) EXPECT_EQ(shown.title, kTitle);
+    }
+    EXPECT_EQ(recording_.opened, 0);
+}
+
+}  // namespace

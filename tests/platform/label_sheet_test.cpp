@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <printing/label_sheet.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+struct PdfLine {
+    int page;                      // from 1
+    double x, top, width, height;  // millimetres from the paper's top-left corner
+    QString text;                  // NFKC: the reader may give a kanji as the radical sharing its glyph
+};
+
+struct PdfText {
+    std::vector<QSizeF> pages;  // millimetres
+    std::vector<PdfLine> lines;
+};
+
+PdfText readPdf(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(30000));
+    PdfText out;
+    QXmlStreamReader xml(reader.readAllStandardOutput());
+    auto mm = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble() * kMmPerPoint; };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("page")) {
+            out.pages.emplace_back(mm("width"), mm("height"));
+        } else if (xml.name() == QLatin1String("line")) {
+            PdfLine line{int(out.pages.size()),   mm("xMin"), mm("yMin"), mm("xMax") - mm("xMin"),
+                         mm("yMax") - mm("yMin"), {}};
+            QStringList words;
+            while (xml.readNextStartElement()) words << xml.readElementText();
+            line.text = words.join(' ').normalized(QString::NormalizationForm_KC);
+            out.lines.push_back(line);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return out;
+}
+
+const PdfLine* findLine(const PdfText& pdf, const QString& text) {
+    for (const PdfLine& line : pdf.lines)
+        if (line.text == text) return &line;
+    return nullptr;
+}
+
+class LabelSheetTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return QDir(dir_.path()).absoluteFilePath(name); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(LabelSheetTest, TextsLandAtTheirMillimetresWithTheirTopAtYOnA4Pages) {
+    struct Placed {
+        int page;
+        double x, y;
+        QString text;
+    };
+    const std::vector<Placed> placed = {
+        {1, 25.0, 26.6, "〒123-4567"}, {1, 108.8, 31.6, "田中太郎"}, {1, 25.0, 257.6, "東京都千代田区丸の内1-1"},
+        {1, 150.0, 10.0, "田"},        {2, 25.0, 26.6, "二枚目"},
+    };
+    const QString file = path("sheet.pdf");
+    {
+        auto sheet = printing::pdfLabelSheet(file);
+        ASSERT_EQ(sheet->pdfFile(), file);
+        int page = 1;
+        for (const Placed& p : placed) {
+            if (p.page != page) sheet->newPage(), page = p.page;
+            sheet->text(p.x, p.y, p.text);
+        }
+        ASSERT_TRUE(sheet->end());
+    }
+
+    const PdfText pdf = readPdf(file);
+    ASSERT_EQ(pdf.pages.size(), 2u);
+    for (const QSizeF& page : pdf.pages) {
+        EXPECT_NEAR(page.width(), 210.0, 0.5);
+        EXPECT_NEAR(page.height(), 297.0, 0.5);
+    }
+    ASSERT_EQ(pdf.lines.size(), placed.size());
+    for (const Placed& p : placed) {
+        SCOPED_TRACE(p.text.toStdString());
+        const PdfLine* line = findLine(pdf, p.text);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->page, p.page);
+        EXPECT_NEAR(line->x, p.x, 0.1);
+        EXPECT_NEAR(line->top, p.y, 0.1);
+    }
+    // One full-width character is one em wide: 10 points.
+    EXPECT_NEAR(findLine(pdf, "田")->width, 10 * kMmPerPoint, 0.1);
+}
+
+TEST_F(LabelSheetTest, AFailedOrAbandonedJobLeavesNoFile) {
+    // A folder that does not exist: the job cannot start.
+    auto unwritable = printing::pdfLabelSheet(path("missing/sheet.pdf"));
+    unwritable->text(25.0, 26.6, "〒123-4567");
+    unwritable->newPage();
+    EXPECT_FALSE(unwritable->end());
+    EXPECT_FALSE(QFileInfo::exists(path("missing/sheet.pdf")));
+
+    // Destroyed before its end (an error broke off the walk).
+    {
+        auto abandoned = printing::pdfLabelSheet(path("abandoned.pdf"));
+        abandoned->text(25.0, 26.6, "〒123-4567");
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("abandoned.pdf")));
+}
+
+TEST_F(LabelSheetTest, WithoutAPrinterTheJobIsATimeStampedPdfInTheCurrentFolder) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    auto sheet = printing::defaultLabelSheet(QPrinterInfo());
+    sheet->text(25.0, 26.6, "〒123-4567");
+    const bool ended = sheet->end();
+    QDir::setCurrent(previous);
+
+    ASSERT_TRUE(ended);
+    const QFileInfo file(sheet->pdfFile());
+    EXPECT_TRUE(file.isAbsolute());
+    EXPECT_EQ(file.absolutePath(), QFileInfo(dir_.path()).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression("^宛名ラベル_\\d{8}_\\d{6}\\.pdf$").match(file.fileName()).hasMatch())
+        << file.fileName().toStdString();
+    ASSERT_TRUE(file.exists());
+    EXPECT_NE(findLine(readPdf(file.filePath()), "〒123-4567"), nullptr);
+}
+
+TEST_F(LabelSheetTest, AJobInTheSameSecondKeepsTheFirstOnesFile) {
+    const QDateTime when(QDate(2024, 1, 31), QTime(9, 30, 0));
+    const QString first = printing::fallbackPdfPath(dir_.path(), when);
+    EXPECT_EQ(first, path("宛名ラベル_20240131_093000.pdf"));
+    QFile(first).open(QIODevice::WriteOnly);
+    const QString second = printing::fallbackPdfPath(dir_.path(), when);
+    EXPECT_EQ(second, path("宛名ラベル_20240131_093000_2.pdf"));
+}
+
+}  // namespace
