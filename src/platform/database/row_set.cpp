@@ -95,28 +95,18 @@ const Row& RowSet::row() const {
 
 namespace {
 
+// SQLite's order of storage classes: NULL, then numbers, then texts.
 int typeRank(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return 0;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    switch (storageClassOf(v)) {
+    case StorageClass::Null:
+        return 0;
+    case StorageClass::Integer:
+    case StorageClass::Real:
         return 1;
-    default:
-        return 2;
+    case StorageClass::Text:
+        break;
     }
-}
-
-QByteArray textOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate).toUtf8();
-    return v.toString().toUtf8();
+    return 2;
 }
 
 }  // namespace
@@ -131,8 +121,8 @@ int compareValues(const QVariant& a, const QVariant& b) {
         const double y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    const QByteArray x = textOf(a);
-    const QByteArray y = textOf(b);
+    const QByteArray x = storedText(a);
+    const QByteArray y = storedText(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 

@@ -8,41 +8,50 @@
 
 namespace db {
 
+StorageClass storageClassOf(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return StorageClass::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return StorageClass::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return StorageClass::Real;
+    default:
+        return StorageClass::Text;
+    }
+}
+
+QByteArray storedText(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate).toUtf8();
+    return v.toString().toUtf8();
+}
+
 namespace {
 
 void bindOne(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
     int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
+    switch (storageClassOf(v)) {
+    case StorageClass::Null:
         rc = sqlite3_bind_null(stmt, index);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, index, v.toDouble());
-            break;
-        case QMetaType::QDate: {
-            const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
-            rc = sqlite3_bind_text(stmt, index, iso.constData(), static_cast<int>(iso.size()),
-                                   SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()),
-                                   SQLITE_TRANSIENT);
-            break;
-        }
-        }
+        break;
+    case StorageClass::Integer:
+        rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case StorageClass::Real:
+        rc = sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    case StorageClass::Text: {
+        const QByteArray text = storedText(v);
+        rc = sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
     }
     if (rc != SQLITE_OK) db.fail(rc);
 }

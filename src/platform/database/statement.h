@@ -16,6 +16,12 @@ using Params = QVariantList;
 
 class Database;
 
+// How a value is stored: as SQLite's storage classes, a date as its ISO text.
+enum class StorageClass { Null, Integer, Real, Text };
+StorageClass storageClassOf(const QVariant& value);
+// The text a value is stored as (a date in ISO form).
+QByteArray storedText(const QVariant& value);
+
 // A prepared statement that lives only inside one operation. Values are
 // always bound, never written into the SQL text.
 class Statement {
