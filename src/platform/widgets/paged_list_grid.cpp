@@ -1,0 +1,314 @@
+#include "paged_list_grid.h"
+
+#include <QDate>
+#include <QPushButton>
+
+#include "../database/database_error.h"
+#include "../messages/messages.h"
+#include "../screens/screen.h"
+#include "field_style.h"
+
+namespace widgets {
+
+PagedListGrid::PagedListGrid(PagedListSettings settings, QWidget* parent)
+    : QObject(parent), settings_(std::move(settings)) {
+    if (settings_.historySize < 1) settings_.historySize = 1;
+
+    grid_ = new ResultGrid(parent);
+    grid_->setObjectName(QStringLiteral("frm21_tbl"));
+    grid_->setGridFont(ResultGrid::listFont(settings_.fontPointSize));
+    grid_->setHeaderColour(settings_.headerColour);
+    grid_->setEmptyAreaColour(settings_.emptyAreaColour);
+    grid_->setGridLineColour(QColor(192, 192, 192));
+    grid_->setCellColour(field_style::kWhite);
+    grid_->setRows(kGridRows);
+    grid_->setCols(static_cast<int>(settings_.columns.size()));
+    grid_->setFixedRows(1);
+    for (int c = 0; c < grid_->cols(); ++c) grid_->setColumnWidthTwips(c, settings_.columns[c].widthTwips);
+    grid_->onClicked([this](int row, int) { guarded([this, row] { pickRow(row); }); });
+
+    next_ = new QPushButton(QStringLiteral("後ページ"), parent);
+    next_->setObjectName(QStringLiteral("後ページ"));
+    QObject::connect(next_, &QPushButton::clicked, this, [this] { guarded([this] { nextPage(); }); });
+    previous_ = new QPushButton(QStringLiteral("前ページ"), parent);
+    previous_->setObjectName(QStringLiteral("前ページ"));
+    QObject::connect(previous_, &QPushButton::clicked, this, [this] { guarded([this] { previousPage(); }); });
+
+    pageKey_ = emptyKey();
+    startKeys_.assign(settings_.historySize, emptyKey());
+    endKeys_.assign(settings_.historySize, emptyKey());
+}
+
+void PagedListGrid::guarded(const std::function<void()>& handler) {
+    if (auto* screen = dynamic_cast<screens::Screen*>(grid_->window())) {
+        screen->guarded(handler);
+        return;
+    }
+    try {
+        handler();
+    } catch (const db::DatabaseError& e) {
+        messages::exclamation(settings_.title, e.message());
+    }
+}
+
+// --- keys ---------------------------------------------------------------
+
+QVariant PagedListGrid::normalised(int part, const QVariant& value) const {
+    switch (settings_.keyParts[part].type) {
+        case KeyType::Text:
+            return value.isNull() ? QString() : value.toString();
+        case KeyType::Date: {
+            const QDate date = value.toDate();
+            return date.isValid() ? date : db::zeroDate();
+        }
+        case KeyType::Int16:
+            return static_cast<int>(static_cast<qint16>(value.toInt()));
+    }
+    return value;
+}
+
+PageKey PagedListGrid::emptyKey() const {
+    PageKey key;
+    for (int i = 0; i < static_cast<int>(settings_.keyParts.size()); ++i) key << normalised(i, QVariant());
+    return key;
+}
+
+PageKey PagedListGrid::firstPageKey() const {
+    if (!settings_.firstPageKey) return emptyKey();
+    const PageKey given = settings_.firstPageKey();
+    PageKey key;
+    for (int i = 0; i < static_cast<int>(settings_.keyParts.size()); ++i)
+        key << normalised(i, i < given.size() ? given[i] : QVariant());
+    return key;
+}
+
+void PagedListGrid::setPageKey(const PageKey& key) {
+    PageKey normal;
+    for (int i = 0; i < static_cast<int>(settings_.keyParts.size()); ++i)
+        normal << normalised(i, i < key.size() ? key[i] : QVariant());
+    pageKey_ = normal;
+}
+
+PageKey PagedListGrid::keyOf(const db::Row& row) const {
+    PageKey key;
+    for (int i = 0; i < static_cast<int>(settings_.keyParts.size()); ++i) {
+        const KeyPart& part = settings_.keyParts[i];
+        switch (part.type) {
+            case KeyType::Text:
+                key << row.text(part.field);
+                break;
+            case KeyType::Date:
+                key << row.date(part.field).value_or(db::zeroDate());
+                break;
+            case KeyType::Int16:
+                key << normalised(i, row.integer(part.field));
+                break;
+        }
+    }
+    return key;
+}
+
+bool PagedListGrid::partEmpty(const PageKey& key, int part) const {
+    const QVariant& v = key[part];
+    switch (settings_.keyParts[part].type) {
+        case KeyType::Text:
+            return v.toString().isEmpty();
+        case KeyType::Date:
+            return !v.toDate().isValid() || v.toDate() == db::zeroDate();
+        case KeyType::Int16:
+            return v.toInt() == 0;
+    }
+    return false;
+}
+
+bool PagedListGrid::sameKey(const PageKey& a, const PageKey& b) const {
+    const int parts = static_cast<int>(settings_.keyParts.size());
+    auto same = [&](int i) {
+        switch (settings_.keyParts[i].type) {
+            case KeyType::Text:
+                return a[i].toString() == b[i].toString();
+            case KeyType::Date:
+                return a[i].toDate() == b[i].toDate();
+            case KeyType::Int16:
+                return a[i].toInt() == b[i].toInt();
+        }
+        return false;
+    };
+    if (settings_.comparedParts.empty()) {
+        for (int i = 0; i < parts; ++i)
+            if (!same(i)) return false;
+        return true;
+    }
+    for (int i : settings_.comparedParts)
+        if (!same(i)) return false;
+    return true;
+}
+
+bool PagedListGrid::slotEmpty(const PageKey& slot) const { return partEmpty(slot, settings_.emptySlotPart); }
+
+bool PagedListGrid::slotEndsPreviousSearch(const PageKey& slot) const {
+    if (settings_.previousPage != PreviousPageSearch::StopsAtEmptySlot) return false;
+    if (settings_.previousPageStopParts.empty()) return slotEmpty(slot);
+    for (int i : settings_.previousPageStopParts)
+        if (!partEmpty(slot, i)) return false;
+    return true;
+}
+
+void PagedListGrid::eraseHistories() {
+    startKeys_.assign(settings_.historySize, emptyKey());
+    endKeys_.assign(settings_.historySize, emptyKey());
+}
+
+// AddPageStart and AddPageEnd: the key goes into the first free slot unless
+// it is there already; with every slot taken it is not recorded.
+void PagedListGrid::addPageKey(std::vector<PageKey>& history) {
+    for (PageKey& slot : history) {
+        if (slotEmpty(slot)) {
+            slot = pageKey_;
+            return;
+        }
+        if (sameKey(slot, pageKey_)) return;
+    }
+}
+
+// --- filling --------------------------------------------------------------
+
+void PagedListGrid::setupGrid() {
+    grid_->setRows(0);
+    grid_->setCols(0);
+    grid_->setRows(kGridRows);
+    grid_->setCols(static_cast<int>(settings_.columns.size()));
+    grid_->setFixedRows(1);
+    for (int c = 0; c < grid_->cols(); ++c) {
+        const GridColumn& column = settings_.columns[c];
+        grid_->setColumnWidthTwips(c, column.widthTwips);
+        grid_->setText(0, c, column.header);
+        if (column.headerAlignment) grid_->setCellAlignment(0, c, *column.headerAlignment);
+    }
+    rowKeys_.assign(kGridRows, {});
+}
+
+bool PagedListGrid::fillFirstPage() {
+    pageKey_ = firstPageKey();
+    return fillPage(FillKind::Page);
+}
+
+bool PagedListGrid::startListing(Histories histories, const std::optional<PageKey>& key) {
+    if (histories == Histories::Erase) eraseHistories();
+    if (key)
+        setPageKey(*key);
+    else
+        pageKey_ = firstPageKey();
+    return fillPage(FillKind::NewListing);
+}
+
+bool PagedListGrid::fillPage(FillKind kind) {
+    db::Database db;
+    db::RowSet rows = settings_.query(db, pageKey_);
+    rowsRead_ = 0;
+
+    std::vector<std::pair<QString, QVariant>> bounds;
+    for (int i = 0; i < static_cast<int>(settings_.keyParts.size()); ++i)
+        bounds.emplace_back(settings_.keyParts[i].field, pageKey_[i]);
+    const bool found = !rows.empty() && rows.findFirst(db::atLeast(bounds));
+
+    if (!found) {
+        if (kind == FillKind::NewListing) {
+            // The listing before is gone: none of its rows may stay on show
+            // or be acted upon.
+            setupGrid();
+            rowCount_ = 0;
+            rowsShown_ = 0;
+        }
+        if (!settings_.noRowMessage.isEmpty()) messages::exclamation(settings_.title, settings_.noRowMessage);
+        return false;
+    }
+
+    rowCount_ = 0;
+    setupGrid();
+    while (!rows.eof()) {
+        const db::Row& row = rows.row();
+        ++rowsRead_;
+        if (!settings_.counts || settings_.counts(row)) {
+            ++rowCount_;
+            if (rowCount_ > kRowsPerPage) break;  // counted, not shown: a page follows
+            pageKey_ = keyOf(row);
+            rowsShown_ = rowCount_;
+            if (rowCount_ == 1) addPageKey(startKeys_);
+            RowCells cells(*grid_, rowCount_);
+            if (settings_.writeCells) settings_.writeCells(row, cells);
+            if (settings_.pickKeys) rowKeys_[rowCount_] = settings_.pickKeys(row);
+        }
+        rows.moveNext();
+    }
+    addPageKey(endKeys_);
+    return true;
+}
+
+// --- paging ---------------------------------------------------------------
+
+void PagedListGrid::nextPage() {
+    for (const PageKey& slot : endKeys_) {
+        if (!sameKey(slot, pageKey_)) continue;
+        if (rowCount_ < kRowsPerPage) return;  // the page shown is the last one
+        pageKey_ = slot;
+        break;
+    }
+    // A key in no slot (more pages than the history holds) fills without the
+    // last-page test.
+    fillPage(FillKind::Page);
+}
+
+void PagedListGrid::previousPage() {
+    for (int i = 0; i < static_cast<int>(endKeys_.size()); ++i) {
+        if (slotEndsPreviousSearch(endKeys_[i])) {
+            pageKey_ = firstPageKey();
+            break;
+        }
+        if (sameKey(endKeys_[i], pageKey_)) {
+            pageKey_ = i == 0 ? firstPageKey() : startKeys_[i - 1];
+            break;
+        }
+    }
+    fillPage(FillKind::Page);
+}
+
+// --- picking --------------------------------------------------------------
+
+void PagedListGrid::pickRow(int row) {
+    if (row == 0) {
+        if (!settings_.refuseHeaderClick) return;
+        clickedRow_ = 0;
+        messages::exclamation(settings_.title, settings_.outOfRangeMessage);
+        return;
+    }
+    clickedRow_ = row;
+    if (row > rowsShown_) {
+        messages::exclamation(settings_.title, settings_.outOfRangeMessage);
+        return;
+    }
+    // After a fill that counted no row the grid is empty although RowsShown
+    // still holds the page before: there is nothing to pick.
+    if (row > rowCount_) return;
+    highlightRow();
+    highlightedRow_ = row;
+    PickedRow pick;
+    pick.row = row;
+    pick.cells = grid_->rowTexts(row);
+    if (row < static_cast<int>(rowKeys_.size())) pick.keys = rowKeys_[row];
+    picked_ = std::move(pick);
+    if (settings_.onPicked) settings_.onPicked(*picked_);
+}
+
+void PagedListGrid::highlightRow() {
+    const int last = settings_.highlightToColumn;
+    if (highlightedRow_ != 0) grid_->fillBackground(highlightedRow_, 0, highlightedRow_, last, field_style::kWhite);
+    grid_->fillBackground(clickedRow_, 0, clickedRow_, last, field_style::kSelectedRow);
+}
+
+const PickedRow* PagedListGrid::selectedRow() const {
+    if (clickedRow_ < 1 || clickedRow_ > rowsShown_ || clickedRow_ > rowCount_ || !picked_) return nullptr;
+    return &*picked_;
+}
+
+}  // namespace widgets

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace widgets {
+
+// A read-only grid of text cells addressed the way the list screens think of
+// them: grid row 0 is the fixed header row (when there is one), the data rows
+// follow from 1. It offers what the lists need of the old grid control: rows
+// and columns (setting both to 0 clears every cell's text and colour), one
+// fixed row, column widths in twips, a current cell, cell texts, alignment,
+// the background of a range of cells, the colours of the header, the grid
+// lines and the area beyond the last row and column, and a click after which
+// the current row is the row clicked.
+//
+// The fixed row is drawn by the view's own header, so that it stays in sight
+// while the data rows scroll.
+class ResultGrid : public QWidget {
+public:
+    explicit ResultGrid(QWidget* parent = nullptr);
+
+    // Grid rows, the fixed row included.
+    void setRows(int rows);
+    int rows() const { return rows_; }
+    void setCols(int cols);
+    int cols() const;
+    // 0 or 1; never more than the rows there are.
+    void setFixedRows(int fixedRows);
+    int fixedRows() const { return fixed_; }
+
+    // 1 twip = 1/1440 inch, at the screen's logical resolution. A negative
+    // width leaves the column at the grid's default width.
+    void setColumnWidthTwips(int col, int twips);
+    int columnWidthTwips(int col) const;
+    int twipsToPixels(int twips) const;
+
+    // The current cell. A click makes the clicked cell current.
+    void setCurrentCell(int row, int col);
+    int currentRow() const { return currentRow_; }
+    int currentCol() const { return currentCol_; }
+
+    void setText(int row, int col, const QString& text);
+    QString text(int row, int col) const;
+    // Texts of one row, from column 0.
+    QStringList rowTexts(int row) const;
+
+    // A cell without an alignment of its own has the general alignment:
+    // numbers right, other texts left, vertically centred.
+    void setCellAlignment(int row, int col, Qt::Alignment alignment);
+    Qt::Alignment cellAlignment(int row, int col) const;
+
+    // Paints the cells from (row, col) to (toRow, toCol), both included.
+    void fillBackground(int row, int col, int toRow, int toCol, const QColor& colour);
+    QColor cellBackground(int row, int col) const;
+
+    // The background a data cell gets when it is made.
+    void setCellColour(const QColor& colour);
+    QColor cellColour() const { return cellColour_; }
+    void setHeaderColour(const QColor& colour);
+    QColor headerColour() const { return headerColour_; }
+    void setGridLineColour(const QColor& colour);
+    QColor gridLineColour() const { return gridLineColour_; }
+    // The area of the control beyond the last row and column.
+    void setEmptyAreaColour(const QColor& colour);
+    QColor emptyAreaColour() const { return emptyAreaColour_; }
+
+    void setGridFont(const QFont& font);
+    QFont gridFont() const;
+    // The lists' font "ＭＳ Ｐゴシック" at the given size, falling back to a
+    // Japanese face this machine has so that the texts render.
+    static QFont listFont(double pointSize);
+
+    // Called after a click on a cell (the header row gives row 0); the
+    // clicked cell is current when the handler runs.
+    void onClicked(std::function<void(int row, int col)> handler);
+
+    // The view, for layouts and for tests that click like a user.
+    QTableWidget* view() const { return view_; }
+
+private:
+    QTableWidgetItem* cell(int row, int col) const;
+    QTableWidgetItem* headerCell(int col) const;
+    void ensureItems();
+    void clearHeader();
+    void updateHeaderVisibility();
+    void applyColours();
+    void clicked(int row, int col);
+
+    QTableWidget* view_;
+    int rows_ = 0;
+    int fixed_ = 0;
+    int currentRow_ = 0;
+    int currentCol_ = 0;
+    QColor cellColour_{255, 255, 255};
+    QColor headerColour_{255, 255, 0};
+    QColor gridLineColour_{192, 192, 192};
+    QColor emptyAreaColour_{224, 224, 224};
+    std::vector<std::function<void(int, int)>> clickHandlers_;
+};
+
+}  // namespace widgets
