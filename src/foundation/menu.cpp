@@ -1,6 +1,7 @@
 #include "menu.h"
 
 #include "hand_over_record.h"
+#include "master_screens.h"
 
 #include <screens/screen_registry.h>
 
@@ -72,4 +73,5 @@ void メニュー::openScreen(const QString& name) { screens::ScreenRegistry::in
 
 void registerFoundationScreens() {
     screens::ScreenRegistry::instance().add(QStringLiteral("メニュー"), [] { return new メニュー; });
+    registerMasterScreens();
 }

@@ -45,4 +45,43 @@ void addMasterEntry(const CodeMasterEntry& entry) {
     table.update();
 }
 
+// The code-master maintenance screen.
+
+std::optional<CodeMasterEntry> findMasterEntry(qint16 category, qint16 no) {
+    db::Database database;
+    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
+    table.seek(QStringLiteral("="), {static_cast<int>(category), static_cast<int>(no)});
+    if (table.noMatch()) return std::nullopt;
+    CodeMasterEntry entry;
+    entry.マ_区分 = category;
+    entry.マ_NO = no;
+    entry.マ_略称 = table.text(k略称);
+    entry.マ_名称 = table.text(k名称);
+    return entry;
+}
+
+void storeMasterEntry(const CodeMasterEntry& entry) {
+    db::Database database;
+    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
+    table.seek(QStringLiteral("="), {static_cast<int>(entry.マ_区分), static_cast<int>(entry.マ_NO)});
+    if (table.noMatch())
+        table.addNew();
+    else
+        table.edit();
+    table.setValue(k区分, static_cast<int>(entry.マ_区分));
+    table.setValue(kNO, static_cast<int>(entry.マ_NO));
+    table.setValue(k名称, storedText(entry.マ_名称));
+    table.setValue(k略称, storedText(entry.マ_略称));
+    table.update();
+}
+
+bool removeMasterEntry(qint16 category, qint16 no) {
+    db::Database database;
+    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
+    table.seek(QStringLiteral("="), {static_cast<int>(category), static_cast<int>(no)});
+    if (table.noMatch()) return false;
+    table.remove();
+    return true;
+}
+
 }  // namespace records

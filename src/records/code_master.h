@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The code master マスタ: the values the entry screens offer in their pick
@@ -31,5 +32,14 @@ std::vector<CodeMasterEntry> masterEntriesOf(qint16 category);
 
 // Stores a new entry; its (category, number) must be free.
 void addMasterEntry(const CodeMasterEntry& entry);
+
+// The code-master maintenance screen: one entry by its key (category,
+// number), stored by that key, deleted by it.
+// The entry of that key (key_ﾏｽﾀ, seek "="); nothing when there is none.
+std::optional<CodeMasterEntry> findMasterEntry(qint16 category, qint16 no);
+// A new row when the key is free, otherwise the names of the row holding it.
+void storeMasterEntry(const CodeMasterEntry& entry);
+// False when the category holds no entry of that number.
+bool removeMasterEntry(qint16 category, qint16 no);
 
 }  // namespace records

@@ -51,4 +51,37 @@ std::vector<EraEntry> erasNewestFirst() {
     return list;
 }
 
+// The era maintenance screen.
+
+void addEra(const EraEntry& era) {
+    db::Database database;
+    db::IndexedTable eras(database, tbl_nengo, idxnen_nengo);
+    eras.addNew();
+    eras.setValue(QStringLiteral("tblnen_nengo"), era.tblnen_nengo);
+    eras.setValue(QStringLiteral("tblnen_snen"), static_cast<int>(era.tblnen_snen));
+    eras.setValue(QStringLiteral("tblnen_enen"), static_cast<int>(era.tblnen_enen));
+    eras.update();
+}
+
+bool changeEraYears(const EraEntry& era) {
+    db::Database database;
+    db::IndexedTable eras(database, tbl_nengo, idxnen_nengo);
+    eras.seek(QStringLiteral("="), {era.tblnen_nengo});
+    if (eras.noMatch()) return false;
+    eras.edit();
+    eras.setValue(QStringLiteral("tblnen_snen"), static_cast<int>(era.tblnen_snen));
+    eras.setValue(QStringLiteral("tblnen_enen"), static_cast<int>(era.tblnen_enen));
+    eras.update();
+    return true;
+}
+
+bool removeEra(const QString& name) {
+    db::Database database;
+    db::IndexedTable eras(database, tbl_nengo, idxnen_nengo);
+    eras.seek(QStringLiteral("="), {name});
+    if (eras.noMatch()) return false;
+    eras.remove();
+    return true;
+}
+
 }  // namespace records

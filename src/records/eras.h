@@ -33,4 +33,12 @@ std::optional<EraEntry> eraOfYear(int year);
 // Every era, newest first (by first year, descending): the era pick list.
 std::vector<EraEntry> erasNewestFirst();
 
+// The era maintenance screen. Eras are kept by name (idxnen_nengo).
+void addEra(const EraEntry& era);
+// The years of the era of that name, changed in its own row, so that a
+// failure leaves the era as it was. False when the table holds no such era.
+bool changeEraYears(const EraEntry& era);
+// False when the table holds no era of that name.
+bool removeEra(const QString& name);
+
 }  // namespace records

@@ -58,7 +58,8 @@ class MenuTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        registerFoundationScreens();
+        // Only the menu: each test registers the screens it needs.
+        ScreenRegistry::instance().add("メニュー", [] { return new メニュー; });
     }
 };
 
@@ -94,6 +95,12 @@ TEST_F(MenuTest, FramesButtonsCaptionsAndOrder) {
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), "終了");
     EXPECT_GT(close->y(), menu->findChild<QGroupBox*>("Frame1")->geometry().bottom());
+}
+
+TEST_F(MenuTest, TheFoundationRegistersTheMenuAndBothMasterScreens) {
+    ScreenRegistry::instance().removeAllFactories();
+    registerFoundationScreens();
+    for (const char* name : {"メニュー", "マスター登", "年号登"}) EXPECT_TRUE(ScreenRegistry::instance().has(name)) << name;
 }
 
 TEST_F(MenuTest, LoadClearsTheRecordAndOpensOnlyBuiltScreens) {

@@ -1,0 +1,307 @@
+#include "code_master_screen.h"
+
+#include <code_master.h>
+#include <record_values.h>
+
+#include <widgets/field_style.h>
+#include <widgets/result_grid.h>
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString kNoMessage = QStringLiteral("登録NOに正しく入力してください");
+const QString kNotRegistered = QStringLiteral("指定された名称は登録されていません。");
+
+constexpr int kColumnTwips[] = {500, 500, 1000, 3000};
+const QColor kListTitle{0, 0, 255};
+
+// An entry number: a whole number from 0 that fits 16 bits. The lists read a
+// category from number 0 on, so an entry below 0 would never be listed.
+std::optional<qint16> entryNumber(const QString& text) {
+    const std::optional<qint16> no = records::toInt16(text);
+    if (!no || *no < 0) return std::nullopt;
+    return no;
+}
+
+QLabel* requiredLabel(const QString& caption, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    field_style::setTextColour(label, field_style::kRequiredLabel);
+    return label;
+}
+
+// A box wide enough for its limit in full-width characters.
+QLineEdit* box(const QString& name, int maxLength, int shownCharacters, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    const QFontMetrics metrics(edit->font());
+    edit->setFixedWidth(metrics.horizontalAdvance(QString(shownCharacters, QChar(0x3042))) + 12);
+    return edit;
+}
+
+}  // namespace
+
+マスター登::マスター登() : Screen(QStringLiteral("マスター登"), QStringLiteral("マスター登録")) {
+    setMessageTitle(QStringLiteral("ｺｰﾄﾞﾏｽﾀｰ情報"));
+    setFont(widgets::ResultGrid::listFont(9.75));
+
+    Frame1 = new QGroupBox(QStringLiteral("マスター種類"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    field_style::setTextColour(Frame1, field_style::kRequiredLabel);
+    続柄 = new QRadioButton(QStringLiteral("続柄"), Frame1);
+    地区 = new QRadioButton(QStringLiteral("地区"), Frame1);
+    場所 = new QRadioButton(QStringLiteral("場所"), Frame1);
+    auto* options = new QVBoxLayout(Frame1);
+    for (QRadioButton* option : {続柄, 地区, 場所}) {
+        option->setObjectName(option->text());
+        // Only the frame's caption is red.
+        field_style::setTextColour(option, field_style::kPassingText);
+        options->addWidget(option);
+    }
+    続柄->setChecked(true);
+
+    Label1 = new QLabel(QStringLiteral("マスター一覧"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont(QStringLiteral("ＭＳ ゴシック"));
+    titleFont.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP")});
+    titleFont.setPointSizeF(9.75);
+    Label1->setFont(titleFont);
+    field_style::setTextColour(Label1, kListTitle);
+
+    マスタ一 = new widgets::ResultGrid(this);
+    マスタ一->setObjectName(QStringLiteral("マスタ一"));
+    マスタ一->setFocusProxy(マスタ一->view());
+    マスタ一->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Entry numbers are typed as half-width digits; the names in Japanese.
+    // The number box holds any 16-bit entry number, so that an entry the
+    // pick lists numbered past 99 is shown and changed under its own number.
+    登録NO = box(QStringLiteral("登録NO"), 5, 4, this);
+    登録NO->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    登録略称 = box(QStringLiteral("登録略称"), 20, 20, this);
+    登録名称 = box(QStringLiteral("登録名称"), 25, 25, this);
+
+    更新 = new QPushButton(QStringLiteral("確定"), this);
+    更新->setObjectName(QStringLiteral("更新"));
+    削除 = new QPushButton(QStringLiteral("削除"), this);
+    削除->setObjectName(QStringLiteral("削除"));
+    終了 = makeCloseButton();
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(requiredLabel(QStringLiteral("登録NO"), QStringLiteral("Label_登録NO"), this), 0, 0);
+    fields->addWidget(登録NO, 0, 1, Qt::AlignLeft);
+    fields->addWidget(requiredLabel(QStringLiteral("登録略称"), QStringLiteral("Label_登録略称"), this), 1, 0);
+    fields->addWidget(登録略称, 1, 1, Qt::AlignLeft);
+    fields->addWidget(requiredLabel(QStringLiteral("登録名称"), QStringLiteral("Label_登録名称"), this), 2, 0);
+    fields->addWidget(登録名称, 2, 1, Qt::AlignLeft);
+    fields->setColumnStretch(2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {更新, 削除, 終了}) {
+        button->setMinimumSize(90, 30);
+        buttons->addWidget(button);
+    }
+
+    auto* list = new QVBoxLayout;
+    list->addWidget(Label1);
+    list->addWidget(マスタ一);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Frame1, 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(list);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addSpacing(8);
+    outer->addLayout(fields);
+    outer->addSpacing(8);
+    outer->addLayout(buttons);
+
+    setTabChain({登録NO, 登録略称, 登録名称, 続柄, 地区, 更新, 削除, 終了, マスタ一, 場所});
+
+    for (auto [option, category] :
+         {std::pair{続柄, records::MasterCategory::続柄}, std::pair{地区, records::MasterCategory::地区},
+          std::pair{場所, records::MasterCategory::場所}}) {
+        QObject::connect(option, &QRadioButton::toggled, this, [this, category](bool checked) {
+            if (checked) guarded([this, category] { chooseCategory(category); });
+        });
+    }
+    マスタ一->onClicked([this](int row, int col) { guarded([this, row, col] { PickRow(row, col); }); });
+    onClicked(更新, [this] { confirm(); });
+    onClicked(削除, [this] { deleteEntry(); });
+
+    SetupGrid(0);
+    fitGrid();
+}
+
+void マスター登::load() {
+    check_.start();
+    chooseCategory(records::MasterCategory::続柄);
+}
+
+void マスター登::chooseCategory(qint16 category) {
+    登録NO->setText(QStringLiteral("1"));
+    登録名称->clear();
+    登録略称->clear();
+    CurrentCategory = category;
+    ListCategory();
+}
+
+void マスター登::SetupGrid(int entryCount) {
+    マスタ一->setRows(0);
+    マスタ一->setCols(0);
+    // Rows for every entry of the category, at least the fourteen the
+    // screen shows; the grid scrolls when there are more.
+    マスタ一->setRows(std::max(kVisibleEntries, entryCount) + 1);
+    マスタ一->setCols(4);
+    // The header is the grid's fixed row, so that it stays in sight while
+    // a long category scrolls; a click on it still reports row 0.
+    マスタ一->setFixedRows(1);
+    マスタ一->setHeaderColour(kHeaderRow);
+    const QString headers[] = {QStringLiteral("区分"), QStringLiteral("NO"), QStringLiteral("略称"),
+                               QStringLiteral("名称")};
+    for (int c = 0; c < 4; ++c) {
+        マスタ一->setColumnWidthTwips(c, kColumnTwips[c]);
+        マスタ一->setText(0, c, headers[c]);
+    }
+    GridRow = 0;
+    ClickedColumn = 0;
+    HighlightedRow = 0;
+    HighlightedColumn = 0;
+}
+
+// The grid's size: its header and fourteen entry rows, the four columns and
+// room for the scroll bar a longer category needs.
+void マスター登::fitGrid() {
+    QTableWidget* view = マスタ一->view();
+    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 4; ++c) width += view->columnWidth(c);
+    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
+                       kVisibleEntries * view->verticalHeader()->defaultSectionSize();
+    マスタ一->setFixedSize(width, height);
+}
+
+void マスター登::ListCategory() {
+    const std::vector<records::CodeMasterEntry> entries = records::masterEntriesOf(CurrentCategory);
+    SetupGrid(static_cast<int>(entries.size()));
+    CurrentNo = 0;
+    for (const records::CodeMasterEntry& entry : entries) {
+        ++GridRow;
+        マスタ一->setText(GridRow, 0, QString::number(entry.マ_区分));
+        マスタ一->setText(GridRow, 1, QString::number(entry.マ_NO));
+        マスタ一->setText(GridRow, 2, entry.マ_略称);
+        マスタ一->setText(GridRow, 3, entry.マ_名称);
+    }
+}
+
+void マスター登::PickRow(int row, int col) {
+    ClickedColumn = col;
+    GridRow = row;
+    if (row == 0 || マスタ一->text(row, col).isEmpty()) {
+        exclaim(QStringLiteral("指示位置が有効範囲外です。"));
+        return;
+    }
+    CurrentCategory = static_cast<qint16>(マスタ一->text(row, 0).toInt());
+    CurrentNo = static_cast<qint16>(マスタ一->text(row, 1).toInt());
+    if (HighlightedRow != 0) {
+        マスタ一->fillBackground(HighlightedRow, 0, HighlightedRow, 3, field_style::kWhite);
+        HighlightedRow = 0;
+        HighlightedColumn = 0;
+    }
+    マスタ一->fillBackground(GridRow, 0, GridRow, 3, kPickedRow);
+    HighlightedColumn = ClickedColumn;
+    HighlightedRow = GridRow;
+    ShowEntry();
+}
+
+void マスター登::ShowEntry() {
+    const std::optional<records::CodeMasterEntry> entry = records::findMasterEntry(CurrentCategory, CurrentNo);
+    if (!entry) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    登録NO->setText(QString::number(entry->マ_NO));
+    登録名称->setText(entry->マ_名称);
+    登録略称->setText(entry->マ_略称);
+}
+
+std::optional<qint16> マスター登::CheckNo() {
+    const std::optional<qint16> no = entryNumber(登録NO->text());
+    if (no)
+        check_.PassField(登録NO);
+    else
+        check_.FailField(登録NO, kNoMessage);
+    return no;
+}
+
+void マスター登::CheckName() {
+    if (登録名称->text().isEmpty())
+        check_.FailField(登録名称, QStringLiteral("登録名称に入力してください"));
+    else
+        check_.PassField(登録名称);
+}
+
+void マスター登::CheckShortName() {
+    if (登録略称->text().isEmpty())
+        check_.FailField(登録略称, QStringLiteral("登録略称に入力してください"));
+    else
+        check_.PassField(登録略称);
+}
+
+bool マスター登::ValidateEntry() {
+    check_.start();
+    CheckNo();
+    CheckName();
+    CheckShortName();
+    if (!check_.failed()) return true;
+    exclaim(check_.message());
+    return false;
+}
+
+void マスター登::confirm() {
+    if (!ValidateEntry()) return;
+    if (!ask(QStringLiteral("入力内容で更新します。"))) return;
+    CurrentNo = *entryNumber(登録NO->text());
+    records::CodeMasterEntry entry;
+    entry.マ_区分 = CurrentCategory;
+    entry.マ_NO = CurrentNo;
+    entry.マ_名称 = 登録名称->text();
+    entry.マ_略称 = 登録略称->text();
+    records::storeMasterEntry(entry);
+    exclaim(QStringLiteral("名称は更新(登録)されました。"));
+    ListCategory();
+}
+
+void マスター登::deleteEntry() {
+    check_.start();
+    const std::optional<qint16> no = CheckNo();
+    if (!no) {
+        exclaim(check_.message());
+        return;
+    }
+    if (!ask(QStringLiteral("入力内容を削除します。"))) return;
+    CurrentNo = *no;
+    if (!records::removeMasterEntry(CurrentCategory, CurrentNo)) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    exclaim(QStringLiteral("表示内容は削除されました。"));
+    ListCategory();
+}

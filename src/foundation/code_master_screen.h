@@ -1,0 +1,75 @@
+#pragma once
+
+#include "input_check.h"
+
+#include <screens/screen.h>
+
+#include <QColor>
+
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace widgets {
+class ResultGrid;
+}
+
+// The code-master maintenance screen: one category of マスタ listed in the
+// grid, an entry picked from it or typed by number, and registered, changed
+// or deleted by (category, number). Opened from the menu; it neither reads
+// nor writes HandOverRecord.
+class マスター登 : public screens::Screen {
+public:
+    マスター登();
+    void load() override;
+
+    // This screen paints its picked row brighter than the list screens do.
+    static inline const QColor kPickedRow{0, 255, 0};
+    static inline const QColor kHeaderRow{255, 255, 0};
+    // The grid shows the header and fourteen entries; a longer category
+    // scrolls.
+    static constexpr int kVisibleEntries = 14;
+
+private:
+    void chooseCategory(qint16 category);
+    void SetupGrid(int entryCount);
+    void ListCategory();
+    void PickRow(int row, int col);
+    void ShowEntry();
+    bool ValidateEntry();
+    std::optional<qint16> CheckNo();
+    void CheckName();
+    void CheckShortName();
+    void confirm();
+    void deleteEntry();
+    void fitGrid();
+
+    QGroupBox* Frame1;
+    QRadioButton* 続柄;
+    QRadioButton* 地区;
+    QRadioButton* 場所;
+    QLabel* Label1;
+    widgets::ResultGrid* マスタ一;
+    QLineEdit* 登録NO;
+    QLineEdit* 登録略称;
+    QLineEdit* 登録名称;
+    QPushButton* 更新;
+    QPushButton* 削除;
+    QPushButton* 終了;
+
+    qint16 CurrentCategory = 1;
+    qint16 CurrentNo = 0;
+    // Grid positions are ints: a category can hold more entries than a
+    // 16-bit row number counts.
+    int GridRow = 0;
+    int ClickedColumn = 0;
+    int HighlightedRow = 0;
+    int HighlightedColumn = 0;
+
+    InputCheckFlags flags_;
+    InputCheck check_{flags_};
+};

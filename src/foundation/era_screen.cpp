@@ -1,0 +1,216 @@
+#include "era_screen.h"
+
+#include <eras.h>
+#include <record_values.h>
+
+#include <widgets/field_style.h>
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kYearMessage = QStringLiteral("入力された西暦年を確認して下さい。");
+const QString kNotRegistered = QStringLiteral("年号が登録されていません。確認して下さい。");
+const QString kNoEra = QStringLiteral("該当する年号がありません。確認して下さい。");
+
+// A year box holds a whole number that fits 16 bits, or no year at all.
+std::optional<qint16> yearIn(const QLineEdit* box) { return records::toInt16(box->text()); }
+
+QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* yearBox(const QString& name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    box->setFixedWidth(QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("00000")) + 16);
+    return box;
+}
+
+QPushButton* button(const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(caption);
+    b->setMinimumSize(90, 30);
+    return b;
+}
+
+}  // namespace
+
+年号登::年号登() : Screen(QStringLiteral("年号登"), QStringLiteral("年号登録")) {
+    Label1 = label(QStringLiteral("Label1"), QStringLiteral("年号名"), this);
+    Label2 = label(QStringLiteral("Label2"), QStringLiteral("西暦(開始年)"), this);
+    Label3 = label(QStringLiteral("Label3"), QStringLiteral("      (終了年)"), this);
+    fnen_nengo = new QLineEdit(this);
+    fnen_nengo->setObjectName(QStringLiteral("fnen_nengo"));
+    fnen_nengo->setFixedWidth(QFontMetrics(fnen_nengo->font()).horizontalAdvance(QString(8, QChar(0x3042))) + 12);
+    fnen_snen = yearBox(QStringLiteral("fnen_snen"), this);
+    fnen_snen->setMaxLength(4);
+    fnen_enen = yearBox(QStringLiteral("fnen_enen"), this);
+    西暦照会 = button(QStringLiteral("西暦照会"), this);
+    年号照会 = button(QStringLiteral("年号照会"), this);
+    登録 = button(QStringLiteral("登録"), this);
+    更新 = button(QStringLiteral("更新"), this);
+    削除 = button(QStringLiteral("削除"), this);
+    終了 = makeCloseButton();
+    終了->setMinimumSize(90, 30);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(Label1, 0, 0);
+    boxes->addWidget(fnen_nengo, 0, 1, Qt::AlignLeft);
+    boxes->addWidget(西暦照会, 0, 2);
+    boxes->addWidget(Label2, 1, 0);
+    boxes->addWidget(fnen_snen, 1, 1, Qt::AlignLeft);
+    boxes->addWidget(年号照会, 1, 2);
+    boxes->addWidget(Label3, 2, 0);
+    boxes->addWidget(fnen_enen, 2, 1, Qt::AlignLeft);
+    boxes->setColumnStretch(3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {登録, 更新, 削除, 終了}) buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(boxes);
+    outer->addSpacing(12);
+    outer->addLayout(buttons);
+
+    setTabChain({fnen_nengo, fnen_snen, fnen_enen, 年号照会, 登録, 更新, 終了, 削除, 西暦照会});
+
+    onClicked(西暦照会, [this] { lookUpYears(); });
+    onClicked(年号照会, [this] { lookUpEra(); });
+    onClicked(登録, [this] { registerEra(); });
+    onClicked(更新, [this] { changeEra(); });
+    onClicked(削除, [this] { deleteEra(); });
+}
+
+void 年号登::failBox(QLineEdit* box, const QString& message) {
+    if (check_.FailField(box, message)) exclaim(message);
+}
+
+void 年号登::CheckYears() {
+    const std::optional<qint16> start = yearIn(fnen_snen);
+    if (start && *start >= kFirstYear && *start <= kLastYear)
+        check_.PassField(fnen_snen);
+    else
+        failBox(fnen_snen, kYearMessage);
+    const std::optional<qint16> end = yearIn(fnen_enen);
+    if (end && *end <= kLastYear && (!start || *end >= *start))
+        check_.PassField(fnen_enen);
+    else
+        failBox(fnen_enen, kYearMessage);
+}
+
+void 年号登::lookUpYears() {
+    EraFound = 0;
+    const std::optional<records::EraEntry> era = records::findEraByName(fnen_nengo->text());
+    if (!era) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    EraFound = 1;
+    fnen_snen->setText(QString::number(era->tblnen_snen));
+    fnen_enen->setText(QString::number(era->tblnen_enen));
+}
+
+void 年号登::lookUpEra() {
+    const std::optional<qint16> year = yearIn(fnen_snen);
+    if (!year) {
+        check_.start();
+        failBox(fnen_snen, kYearMessage);
+        return;
+    }
+    EraFound = 0;
+    YearTyped = *year;
+    // The walk of the era calendar: the era that covers the year, a
+    // change-over year going to the later era and a year in a gap to the
+    // next one; a year after the last era is covered by none.
+    const std::optional<records::EraEntry> era = records::eraOfYear(YearTyped);
+    if (!era) {
+        exclaim(kNoEra);
+        field_style::setTextColour(fnen_snen, field_style::kDarkRedText);
+        return;
+    }
+    if (era->tblnen_enen >= YearTyped) {
+        EraFound = 1;
+        fnen_nengo->setText(era->tblnen_nengo);
+        fnen_snen->setText(QString::number(era->tblnen_snen));
+        fnen_enen->setText(QString::number(era->tblnen_enen));
+        field_style::setTextColour(fnen_snen, field_style::kPassingText);
+        return;
+    }
+    exclaim(kNoEra);
+    field_style::setTextColour(fnen_snen, field_style::kDarkRedText);
+    fnen_nengo->clear();
+    fnen_snen->setText(QString::number(YearTyped));
+    fnen_enen->clear();
+}
+
+void 年号登::registerEra() {
+    check_.start();
+    const QString name = fnen_nengo->text();
+    if (name.isEmpty()) {
+        failBox(fnen_nengo, QStringLiteral("年号を入力して下さい。"));
+        return;
+    }
+    check_.PassField(fnen_nengo);
+    if (records::findEraByName(name))
+        failBox(fnen_nengo, QStringLiteral("この年号はすでに登録されています。確認して下さい。"));
+    CheckYears();
+    if (check_.failed()) return;
+    if (!ask(QStringLiteral("入力ﾃﾞｰﾀで登録します。内容を確認して下さい。"))) return;
+    records::EraEntry era;
+    era.tblnen_nengo = name;
+    era.tblnen_snen = *yearIn(fnen_snen);
+    era.tblnen_enen = *yearIn(fnen_enen);
+    records::addEra(era);
+    exclaim(QStringLiteral("指定された年号は登録されました。"));
+}
+
+void 年号登::changeEra() {
+    check_.start();
+    EraFound = 0;
+    const QString name = fnen_nengo->text();
+    if (!records::findEraByName(name)) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    EraFound = 1;
+    CheckYears();
+    if (check_.failed()) return;
+    if (!ask(QStringLiteral("入力ﾃﾞｰﾀで更新します。内容を確認して下さい。"))) return;
+    // The era's own row is changed, never deleted and added again, so that
+    // a failure on the way leaves the era as it was.
+    records::EraEntry era;
+    era.tblnen_nengo = name;
+    era.tblnen_snen = *yearIn(fnen_snen);
+    era.tblnen_enen = *yearIn(fnen_enen);
+    if (!records::changeEraYears(era)) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    exclaim(QStringLiteral("指定された年号は更新されました。"));
+}
+
+void 年号登::deleteEra() {
+    const QString name = fnen_nengo->text();
+    if (!records::findEraByName(name)) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    if (!ask(QStringLiteral("登録内容を削除します。内容を確認して下さい。"))) return;
+    if (!records::removeEra(name)) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    exclaim(QStringLiteral("指定された年号は削除されました。"));
+}
