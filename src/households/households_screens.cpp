@@ -1,8 +1,11 @@
 #include "households_screens.h"
 
-#include <screens/screen_registry.h>
+#include "family_screens.h"
+#include "hub_screens.h"
+#include "list_screens.h"
 
 void registerHouseholdScreens() {
-    auto& registry = screens::ScreenRegistry::instance();
-    (void)registry;
+    registerHubScreens();
+    registerFamilyScreens();
+    registerListScreens();
 }

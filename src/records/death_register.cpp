@@ -109,6 +109,14 @@ std::optional<MemorialService> findMemorialService(db::Database& db, qint16 no, 
     return MemorialService::fromRow(table.row());
 }
 
+std::optional<int> purgeMemorialServices(db::Database& db, qint16 householdNo) {
+    return detail::sweepHouseholdNumber(db, tbl_hohyo, idxhoy_hohyo, QStringLiteral("tblhoy_no"), householdNo);
+}
+
+std::optional<int> purgeDeathRegister(db::Database& db, qint16 householdNo) {
+    return detail::sweepHouseholdNumber(db, tbl_kakocho, idxkak_kakochou, QStringLiteral("tblkak_no"), householdNo);
+}
+
 bool walkServicesByScheduledDate(db::Database& db, const QDate& start, const QDate& end,
                                  const std::function<void(const MemorialService&)>& visit) {
     db::IndexedTable table(db, tbl_hohyo, idxhoy_yymd);

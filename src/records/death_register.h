@@ -130,6 +130,12 @@ std::optional<DeathRegisterEntry> findDeathRegisterEntry(db::Database& db, qint1
 std::optional<MemorialService> findMemorialService(db::Database& db, qint16 no, const QString& secularName,
                                                    const QDate& scheduledDate);
 
+// The household purge's sweeps of the services and the death register: every
+// row of the household number goes, in one transaction; nothing (no value)
+// when no row lies at or after the number in index order.
+std::optional<int> purgeMemorialServices(db::Database& db, qint16 householdNo);
+std::optional<int> purgeDeathRegister(db::Database& db, qint16 householdNo);
+
 // Walks tbl_hohyo through idxhoy_yymd from the first row dated on or after
 // `start`, in index order, stopping at the end of the table or at the first
 // row dated after `end`; visits every row in between. Returns false when no

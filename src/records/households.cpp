@@ -141,12 +141,257 @@ std::optional<Household> findHousehold(db::Database& db, qint16 no1, qint16 no2)
     return Household::fromRow(table.row());
 }
 
+// The household hub's row operations and the purge's sweeps.
+
+HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_danka, idxdnk_no);
+    table.seek(QStringLiteral("="), {record.tbldnk_no1, record.tbldnk_no2});
+    if (!table.noMatch()) return HouseholdAdd::NumberInUse;
+    if (beforeStore) beforeStore();
+    table.addNew();
+    setFields(table, record);
+    table.update();
+    transaction.commit();
+    return HouseholdAdd::Stored;
+}
+
+bool rewriteHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore) {
+    static const QStringList rewritten = {
+        QStringLiteral("tbldnk_nameg"),   QStringLiteral("tbldnk_namek"),   QStringLiteral("tbldnk_dnkkbn"),
+        QStringLiteral("tbldnk_yubin"),   QStringLiteral("tbldnk_jyusho1"), QStringLiteral("tbldnk_jyusho2"),
+        QStringLiteral("tbldnk_tel"),     QStringLiteral("tbldnk_fax"),     QStringLiteral("tbldnk_chiku"),
+        QStringLiteral("tbldnk_bikou"),   QStringLiteral("tbldnk_kanaidx"), QStringLiteral("tbldnk_haka_basho"),
+        QStringLiteral("tbldnk_toshug"),  QStringLiteral("tbldnk_toshuk"),
+    };
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_danka, idxdnk_no);
+    table.seek(QStringLiteral("="), {record.tbldnk_no1, record.tbldnk_no2});
+    if (table.noMatch()) return false;
+    if (beforeStore) beforeStore();
+    table.edit();
+    setFields(table, record, rewritten);
+    table.update();
+    transaction.commit();
+    return true;
+}
+
+bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2) {
+    db::IndexedTable table(db, tbl_danka, idxdnk_no);
+    table.seek(QStringLiteral("="), {no1, no2});
+    if (table.noMatch()) return false;
+    table.remove();
+    return true;
+}
+
+namespace detail {
+
+std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
+                                        const QString& numberField, qint16 householdNo) {
+    db::Transaction transaction(db);
+    db::IndexedTable rows(db, table, index);
+    rows.seek(QStringLiteral(">="), {householdNo});
+    if (rows.noMatch()) return std::nullopt;
+    const int deleted = db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                       .arg(db::quoteIdentifier(table), db::quoteIdentifier(numberField)),
+                                   {householdNo});
+    transaction.commit();
+    return deleted;
+}
+
+}  // namespace detail
+
+std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo) {
+    return detail::sweepHouseholdNumber(db, tbl_danka, idxdnk_no, QStringLiteral("tbldnk_no1"), householdNo);
+}
+
+std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo) {
+    return detail::sweepHouseholdNumber(db, tbl_kazoku, idxkzk_kazoku, QStringLiteral("tblkzk_no1"), householdNo);
+}
+
 std::optional<FamilyMember> findFamilyMember(db::Database& db, qint16 no1, const QString& householdName,
                                              const QString& memberName) {
     db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
     table.seek(QStringLiteral("="), {no1, householdName, memberName});
     if (table.noMatch()) return std::nullopt;
     return FamilyMember::fromRow(table.row());
+}
+
+// The family list and the family-member screen.
+
+QDate noBirthDateKey() { return QDate(1, 1, 1); }
+
+db::RowSet familyMembersByBirth(db::Database& db, qint16 no1) {
+    // SQLite puts a member without a birth date (NULL) first in this order,
+    // which is where the key columns' lowest values put him too.
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_kazoku.*, COALESCE(tbl_kazoku.tblkzk_nameg, ?) AS %1, "
+                                     "COALESCE(tbl_kazoku.tblkzk_sei_ymd, ?) AS %2 "
+                                     "FROM tbl_kazoku WHERE tbl_kazoku.tblkzk_no1 = ? "
+                                     "ORDER BY tbl_kazoku.tblkzk_sei_ymd ASC, tbl_kazoku.tblkzk_nameg ASC")
+                          .arg(familyListNameKey, familyListBirthKey),
+                      {QString(QLatin1String("")), noBirthDateKey(), no1});
+}
+
+MemberAdd addFamilyMemberRow(db::Database& db, const FamilyMember& record, const std::function<void()>& afterStore) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
+    table.seek(QStringLiteral("="), {record.tblkzk_no1, record.tblkzk_dnknameg, record.tblkzk_nameg});
+    if (!table.noMatch()) return MemberAdd::NameInUse;
+    table.addNew();
+    setFields(table, record);
+    table.update();
+    if (afterStore) afterStore();
+    transaction.commit();
+    return MemberAdd::Stored;
+}
+
+bool rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                            const FamilyMember& record, const std::function<void()>& afterStore) {
+    static const QStringList rewritten = {
+        QStringLiteral("tblkzk_namek"),    QStringLiteral("tblkzk_sei_gname"), QStringLiteral("tblkzk_sei_gyy"),
+        QStringLiteral("tblkzk_sei_gmm"),  QStringLiteral("tblkzk_sei_gdd"),   QStringLiteral("tblkzk_sei_ymd"),
+        QStringLiteral("tblkzk_zokugara"), QStringLiteral("tblkzk_dohkyokbn"), QStringLiteral("tblkzk_seishikbn"),
+        QStringLiteral("tblkzk_yubin"),    QStringLiteral("tblkzk_jusho1"),    QStringLiteral("tblkzk_jusho2"),
+        QStringLiteral("tblkzk_tel"),      QStringLiteral("tblkzk_fax"),       QStringLiteral("tblkzk_chiku"),
+        QStringLiteral("tblkzk_bikou"),    QStringLiteral("tblkzk_kanaidx"),   QStringLiteral("tblkzk_add_ymd"),
+    };
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
+    table.seek(QStringLiteral("="), {no1, householdName, memberName});
+    if (table.noMatch()) return false;
+    table.edit();
+    setFields(table, record, rewritten);
+    table.update();
+    if (afterStore) afterStore();
+    transaction.commit();
+    return true;
+}
+
+bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName) {
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
+    table.seek(QStringLiteral("="), {no1, householdName, memberName});
+    if (table.noMatch()) return false;
+    table.remove();
+    return true;
+}
+
+// The household list by kana row.
+
+const QStringList& kanaListFields() {
+    static const QStringList fields = {
+        QStringLiteral("tbldnk_no1"),    QStringLiteral("tbldnk_nameg"), QStringLiteral("tbldnk_namek"),
+        QStringLiteral("tbldnk_toshug"), QStringLiteral("tbldnk_chiku"), QStringLiteral("tbldnk_jyusho1"),
+        QStringLiteral("tbldnk_tel"),    QStringLiteral("tbldnk_bikou"),
+    };
+    return fields;
+}
+
+KanaList readKanaList(db::Database& db, const QString& savedQuery) {
+    KanaList list;
+    // The catalogue names the query's columns; a name it does not know has none.
+    const QStringList& columns = db.columns(savedQuery);
+    if (columns.isEmpty()) {
+        list.status = KanaList::Status::Missing;
+        return list;
+    }
+    for (const QString& field : kanaListFields())
+        if (!columns.contains(field)) list.missingFields << field;
+    if (!list.missingFields.isEmpty()) {
+        list.status = KanaList::Status::LacksFields;
+        return list;
+    }
+    db::Statement query(db, QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(savedQuery));
+    while (query.step()) {
+        const db::Row r = query.row();
+        KanaListRow row;
+        row.tbldnk_no1 = r.text(QStringLiteral("tbldnk_no1"));
+        row.tbldnk_nameg = r.text(QStringLiteral("tbldnk_nameg"));
+        row.tbldnk_namek = r.text(QStringLiteral("tbldnk_namek"));
+        row.tbldnk_toshug = r.text(QStringLiteral("tbldnk_toshug"));
+        row.tbldnk_chiku = r.text(QStringLiteral("tbldnk_chiku"));
+        row.tbldnk_jyusho1 = r.text(QStringLiteral("tbldnk_jyusho1"));
+        row.tbldnk_tel = r.text(QStringLiteral("tbldnk_tel"));
+        row.tbldnk_bikou = r.text(QStringLiteral("tbldnk_bikou"));
+        list.rows.push_back(std::move(row));
+    }
+    return list;
+}
+
+// The succession of the head of household.
+
+namespace {
+
+// The fields a rewrite stores: a text field that holds no value keeps none
+// when its new text is empty, so that a row written by other means reads as
+// it did.
+template <class R>
+QStringList storedFields(const db::Row& current, const R& record, const std::vector<detail::Column<R>>& columns,
+                         const QStringList& fields) {
+    QStringList stored;
+    for (const QString& field : fields) {
+        const auto it =
+            std::find_if(columns.begin(), columns.end(), [&](const detail::Column<R>& c) { return c.name == field; });
+        bool keepNoValue = false;
+        if (it != columns.end()) {
+            if (const auto* text = std::get_if<QString R::*>(&it->member))
+                keepNoValue = (record.**text).isEmpty() && current.isNull(field);
+        }
+        if (!keepNoValue) stored << field;
+    }
+    return stored;
+}
+
+}  // namespace
+
+std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1) {
+    std::vector<FamilyMember> members;
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_no);
+    table.seek(QStringLiteral("="), {no1});
+    if (table.noMatch()) return members;
+    const QString number = QStringLiteral("tblkzk_no1");
+    const QString status = QStringLiteral("tblkzk_seishikbn");
+    for (; !table.eof() && table.integer(number) == no1; table.moveNext()) {
+        if (!table.row().isNull(status) && table.integer(status) == LifeStatus::Living)
+            members.push_back(FamilyMember::fromRow(table.row()));
+    }
+    return members;
+}
+
+bool rewriteSuccessionHousehold(db::Database& db, qint16 no1, qint16 no2, const Household& values) {
+    static const QStringList fields = {
+        QStringLiteral("tbldnk_nameg"),  QStringLiteral("tbldnk_namek"),   QStringLiteral("tbldnk_dnkkbn"),
+        QStringLiteral("tbldnk_yubin"),  QStringLiteral("tbldnk_jyusho1"), QStringLiteral("tbldnk_jyusho2"),
+        QStringLiteral("tbldnk_tel"),    QStringLiteral("tbldnk_fax"),     QStringLiteral("tbldnk_chiku"),
+        QStringLiteral("tbldnk_bikou"),  QStringLiteral("tbldnk_kanaidx"), QStringLiteral("tbldnk_toshug"),
+        QStringLiteral("tbldnk_toshuk"),
+    };
+    db::IndexedTable table(db, tbl_danka, idxdnk_no);
+    table.seek(QStringLiteral("="), {no1, no2});
+    if (table.noMatch()) return false;
+    const QStringList stored = storedFields(table.row(), values, householdColumns(), fields);
+    table.edit();
+    setFields(table, values, stored);
+    table.update();
+    return true;
+}
+
+bool rewriteNewHeadMember(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                          const FamilyMember& values) {
+    static const QStringList fields = {
+        QStringLiteral("tblkzk_zokugara"), QStringLiteral("tblkzk_dohkyokbn"), QStringLiteral("tblkzk_seishikbn"),
+        QStringLiteral("tblkzk_yubin"),    QStringLiteral("tblkzk_jusho1"),    QStringLiteral("tblkzk_jusho2"),
+        QStringLiteral("tblkzk_tel"),      QStringLiteral("tblkzk_fax"),       QStringLiteral("tblkzk_chiku"),
+        QStringLiteral("tblkzk_bikou"),    QStringLiteral("tblkzk_kanaidx"),   QStringLiteral("tblkzk_add_ymd"),
+    };
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
+    table.seek(QStringLiteral("="), {no1, householdName, memberName});
+    if (table.noMatch()) return false;
+    const QStringList stored = storedFields(table.row(), values, memberColumns(), fields);
+    table.edit();
+    setFields(table, values, stored);
+    table.update();
+    return true;
 }
 
 }  // namespace records

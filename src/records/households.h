@@ -5,6 +5,7 @@
 #include <database/database.h>
 #include <database/indexed_table.h>
 #include <database/row.h>
+#include <database/row_set.h>
 
 #include <QString>
 #include <QStringList>
@@ -122,9 +123,113 @@ void setFields(db::IndexedTable& table, const FamilyMember& record, const QStrin
 
 // Seek "=" (no1, no2) on idxdnk_no.
 std::optional<Household> findHousehold(db::Database& db, qint16 no1, qint16 no2);
+
+// The household hub's row operations on tbl_danka, each on the key
+// (tbldnk_no1, tbldnk_no2) of the record through idxdnk_no. `beforeStore`
+// runs inside the operation's transaction just before the row is written
+// (the hub learns a typed district there), so a failed write leaves neither.
+enum class HouseholdAdd { Stored, NumberInUse };
+// A key already present is refused: nothing is stored, beforeStore does not run.
+HouseholdAdd addHouseholdRow(db::Database& db, const Household& record,
+                             const std::function<void()>& beforeStore = {});
+// Rewrites every field but the two numbers, tbldnk_oyano, tbldnk_bunkekbn and
+// tbldnk_addymd. False: no row has the key, nothing is written.
+bool rewriteHouseholdRow(db::Database& db, const Household& record,
+                         const std::function<void()>& beforeStore = {});
+// Deletes the one row; members, graves, death register and services stay.
+// False: no row has the key.
+bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);
+
+// The household purge's sweeps. Each deletes every row carrying the
+// household number, whatever second number, household name or person it was
+// stored under, in one transaction, and returns how many rows went; nothing
+// (no value) when no row lies at or after the number in index order.
+std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo);
+std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo);
+namespace detail {
+// The shared sweep: seeks ">=" the number alone (rows stored without a name
+// sort before the empty name), then deletes by the number field.
+std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
+                                        const QString& numberField, qint16 householdNo);
+}  // namespace detail
 // Seek "=" (household number, household name, member name) on idxkzk_kazoku.
 std::optional<FamilyMember> findFamilyMember(db::Database& db, qint16 no1, const QString& householdName,
                                              const QString& memberName);
+
+// The family list and the family-member screen.
+// The members of household no1, living and deceased, by birth date and then
+// by name; members without a birth date come first. Besides every column of
+// tbl_kazoku each row carries its list key in two columns of its own: the
+// name (a name without value as the empty text) and the birth date, where a
+// member without one counts as born on noBirthDateKey(), the lowest date, so
+// that the key of every row meets a search from the keys before it and no
+// member ever falls out of the paged list.
+inline const QString familyListNameKey = QStringLiteral("key_nameg");
+inline const QString familyListBirthKey = QStringLiteral("key_sei_ymd");
+QDate noBirthDateKey();
+db::RowSet familyMembersByBirth(db::Database& db, qint16 no1);
+enum class MemberAdd { Stored, NameInUse };
+// Adds the member under its key (tblkzk_no1, tblkzk_dnknameg, tblkzk_nameg)
+// of idxkzk_kazoku; a key already present, living or deceased, is refused and
+// nothing is stored. `afterStore` runs inside the same transaction once the
+// row is stored (the screen learns its pick-list values there), so a failure
+// leaves neither.
+MemberAdd addFamilyMemberRow(db::Database& db, const FamilyMember& record,
+                             const std::function<void()>& afterStore = {});
+// Rewrites the member (no1, householdName, memberName) with the record's
+// fields but the key and household ones (tblkzk_no1, tblkzk_no2,
+// tblkzk_dnknameg, tblkzk_dnknamek, tblkzk_nameg); afterStore as above.
+// False: no such member, nothing written.
+bool rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                            const FamilyMember& record, const std::function<void()>& afterStore = {});
+// Deletes that one member's row; its death register and services stay.
+// False: no such member.
+bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName);
+
+// The household list by kana row: one saved query per tab, read whole into a
+// copy, so that nothing of it stays open while the list is shown.
+struct KanaListRow {
+    // The texts of the fields the list shows, as the query gives them (no
+    // value reads as the empty text).
+    QString tbldnk_no1;
+    QString tbldnk_nameg;
+    QString tbldnk_namek;
+    QString tbldnk_toshug;
+    QString tbldnk_chiku;
+    QString tbldnk_jyusho1;
+    QString tbldnk_tel;
+    QString tbldnk_bikou;
+    bool operator==(const KanaListRow&) const = default;
+};
+struct KanaList {
+    enum class Status {
+        Read,         // rows holds the query's rows in its order
+        Missing,      // the file holds no saved query of that name
+        LacksFields,  // the query lacks the fields in missingFields
+    };
+    Status status = Status::Read;
+    QStringList missingFields;
+    std::vector<KanaListRow> rows;
+};
+// The fields of KanaListRow, in the list's column order.
+const QStringList& kanaListFields();
+KanaList readKanaList(db::Database& db, const QString& savedQuery);
+
+// The succession of the head of household.
+// The living members of household no1 (Seek "=" on idxkzk_no), in index order.
+std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1);
+// Rewrites the household (no1, no2) of idxdnk_no with what a succession
+// passes on: names, class, contact data, district, remarks, kana index and
+// the head's name and kana; the other fields stay. False when there is no
+// such row. A field that holds no value keeps none when its new text is empty.
+bool rewriteSuccessionHousehold(db::Database& db, qint16 no1, qint16 no2, const Household& values);
+// Rewrites the member (no1, householdName, memberName) of idxkzk_kazoku as the
+// new head: relationship, cohabitation, life status, contact data, district,
+// remarks, kana index and the date of the write; the names, kana and birth
+// date stay. False when there is no such member. Empty texts keep a field
+// without value as above.
+bool rewriteNewHeadMember(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                          const FamilyMember& values);
 
 namespace detail {
 

@@ -55,6 +55,50 @@ std::optional<GravePlot> findPlot(db::Database& db, qint16 no) {
     return GravePlot::fromRow(table.row());
 }
 
+// The household hub's grave lists and the purge's release of graves.
+
+std::vector<GravePlot> plotsOfHousehold(db::Database& db, qint16 householdNo) {
+    db::Statement query(db,
+                        QStringLiteral("SELECT tbl_ohaka.* FROM tbl_ohaka WHERE tbl_ohaka.tblhak_dnk_no = ? "
+                                       "ORDER BY tbl_ohaka.tblhak_bohyo_mei ASC;"),
+                        {householdNo});
+    std::vector<GravePlot> plots;
+    while (query.step()) plots.push_back(GravePlot::fromRow(query.row()));
+    return plots;
+}
+
+int releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& today) {
+    const std::vector<GravePlot> plots = plotsOfHousehold(db, householdNo);
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_ohaka, idxhak_no);
+    // Number, section, lot and fees are carried exactly as stored, so a
+    // field without a value keeps none.
+    static const QStringList carried = {
+        QStringLiteral("tblhak_no"),           QStringLiteral("tblhak_banchi1"),
+        QStringLiteral("tblhak_banchi2"),      QStringLiteral("tblhak_shiyo_ryokin"),
+        QStringLiteral("tblhak_kanri_ryokin"),
+    };
+    int released = 0;
+    for (const GravePlot& plot : plots) {
+        table.seek(QStringLiteral("="), {plot.tblhak_no});
+        if (table.noMatch()) continue;
+        QVariantList values;
+        for (const QString& field : carried) values << table.value(field);
+        table.remove();
+        table.addNew();
+        for (int i = 0; i < carried.size(); ++i) table.setValue(carried[i], values[i]);
+        table.setValue(QStringLiteral("tblhak_bohyo_kbn"), MarkerKind::空);
+        table.setValue(QStringLiteral("tblhak_haiki_kbn"), static_cast<int>(DisposalFlag::Disposed));
+        table.setValue(QStringLiteral("tblhak_haiki_ymd"), storedDate(today));
+        table.setValue(QStringLiteral("tblhak_dnk_no"), 0);
+        table.setValue(QStringLiteral("tblhak_add_ymd"), storedDate(today));
+        table.update();
+        ++released;
+    }
+    transaction.commit();
+    return released;
+}
+
 bool walkPlotsByNextBilling(db::Database& db, const QDate& start, const QDate& end,
                             const std::function<void(const GravePlot&)>& visit) {
     db::IndexedTable table(db, tbl_ohaka, idxhak_kanrinext);

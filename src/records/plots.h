@@ -70,6 +70,18 @@ void setFields(db::IndexedTable& table, const GravePlot& record, const QStringLi
 // Seek "=" (management number) on idxhak_no.
 std::optional<GravePlot> findPlot(db::Database& db, qint16 no);
 
+// The household hub's grave lists and the purge's release of graves.
+// Every plot tied to the household (tblhak_dnk_no), disposed ones included,
+// in marker-name order.
+std::vector<GravePlot> plotsOfHousehold(db::Database& db, qint16 householdNo);
+// Turns every plot of the household into a vacant (空), disposed plot of no
+// household under the same management number, section, lot and fees (a fee
+// without a value stays without one), disposed and added on `today`; every
+// other field is left without a value. Each plot is deleted and added again,
+// all of them in one transaction, so a failure loses no plot. Returns how
+// many plots were released.
+int releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& today);
+
 // Walks tbl_ohaka through idxhak_kanrinext (next billing date
 // tblhak_kanri_nxymd) from the first row dated on or after `start`, in index
 // order, stopping at the end of the table or at the first row dated after

@@ -1,0 +1,264 @@
+#include "family_list.h"
+
+#include <hand_over_record.h>
+#include <households.h>
+#include <screens/screen_registry.h>
+#include <widgets/field_style.h>
+#include <widgets/paged_list_grid.h>
+#include <widgets/result_grid.h>
+
+#include <QDate>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("家族一覧");
+const QString kMemberScreen = QStringLiteral("家族登");
+const QString kDeathRegisterScreen = QStringLiteral("過去登");
+const QString kNoHousehold = QStringLiteral("指定された檀家を読めません。DBの整合性を確認して下さい");
+const QString kNoMember = QStringLiteral("照会の家族情報は登録されていません");
+const QString kHead = QStringLiteral("本人");
+
+// The birth date as entered ("昭和35年12月31日") needs more than the 1600
+// twips of the old list in the Japanese faces this machine has.
+constexpr int kBirthDateTwips = 1800;
+
+// The grid shows this many member rows; a page of 30 scrolls.
+constexpr int kVisibleRows = 20;
+
+bool isLiving(const db::Row& row) {
+    const QString status = QStringLiteral("tblkzk_seishikbn");
+    return !row.isNull(status) && row.integer(status) == records::LifeStatus::Living;
+}
+
+QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    field_style::setBackground(box, field_style::kDisplayBox);
+    const QFontMetrics metrics(box->font());
+    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
+    box->setFixedWidth(metrics.horizontalAdvance(QString(characters, sample)) + 12);
+    return box;
+}
+
+QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
+
+widgets::PagedListSettings listSettings() {
+    widgets::PagedListSettings s;
+    s.title = kTitle;
+    s.columns = {
+        {QStringLiteral("当主"), 600, {}},
+        {QStringLiteral("氏名"), 1400, {}},
+        {QStringLiteral("続柄"), 600, {}},
+        {QStringLiteral("生死"), 600, {}},
+        {QStringLiteral("生年月日"), kBirthDateTwips, {}},
+        {QStringLiteral("年齢"), 500, {}},
+        {QStringLiteral("同居"), 600, {}},
+        {QStringLiteral("住所"), 2500, {}},
+        {QStringLiteral("備考"), 2500, {}},
+    };
+    s.keyParts = {{records::familyListNameKey, widgets::KeyType::Text},
+                  {records::familyListBirthKey, widgets::KeyType::Date}};
+    s.comparedParts = {0};
+    s.emptySlotPart = 0;
+    s.previousPage = widgets::PreviousPageSearch::AllSlots;
+    // The lowest key: page 1 begins with the first member, also one without
+    // a birth date.
+    s.firstPageKey = [] { return widgets::PageKey{QString(), records::noBirthDateKey()}; };
+    s.highlightToColumn = 8;
+    s.noRowMessage = kNoMember;
+    return s;
+}
+
+}  // namespace
+
+家族一::家族一() : Screen(QStringLiteral("家族一"), kTitle) {
+    setFont(widgets::ResultGrid::listFont(9.75));
+
+    frm21_dankag = displayBox(QStringLiteral("frm21_dankag"), 20, true, this);
+    frm12_yubinno = displayBox(QStringLiteral("frm12_yubinno"), 8, false, this);
+    frm12_jyusho1 = displayBox(QStringLiteral("frm12_jyusho1"), 25, true, this);
+    frm12_jyusho2 = displayBox(QStringLiteral("frm12_jyusho2"), 25, true, this);
+    frm12_tel = displayBox(QStringLiteral("frm12_tel"), 15, false, this);
+    frm12_chiku = displayBox(QStringLiteral("frm12_chiku"), 12, true, this);
+    frm12_bikou = displayBox(QStringLiteral("frm12_bikou"), 25, true, this);
+
+    widgets::PagedListSettings settings = listSettings();
+    settings.query = [this](db::Database& db, const widgets::PageKey&) {
+        return records::familyMembersByBirth(db, ScreenHouseholdNo);
+    };
+    settings.writeCells = &家族一::WriteMemberCells;
+    settings.onPicked = [this](const widgets::PickedRow& pick) {
+        PickedMemberName = pick.cells.value(1);
+        PickedMemberDeceased = pick.cells.value(3).isEmpty() ? 0 : 1;
+    };
+    list = new widgets::PagedListGrid(std::move(settings), this);
+
+    個別照会 = new QPushButton(QStringLiteral("個別照会"), this);
+    個別照会->setObjectName(QStringLiteral("個別照会"));
+    終了 = makeCloseButton();
+    onClicked(個別照会, [this] { OpenPickedMember(); });
+
+    buildLayout();
+}
+
+void 家族一::buildLayout() {
+    auto* header = new QGridLayout;
+    auto addRow = [&](int row, const QString& caption, const QList<QWidget*>& widgets) {
+        header->addWidget(label(caption, this), row, 0);
+        auto* line = new QHBoxLayout;
+        for (QWidget* w : widgets) line->addWidget(w);
+        line->addStretch();
+        header->addLayout(line, row, 1);
+    };
+    addRow(0, QStringLiteral("檀家名"), {frm21_dankag, label(QStringLiteral("家"), this)});
+    addRow(1, QStringLiteral("郵便番号"),
+           {frm12_yubinno, label(QStringLiteral("住所1"), this), frm12_jyusho1, label(QStringLiteral("2"), this),
+            frm12_jyusho2});
+    addRow(2, QStringLiteral("電話番号"), {frm12_tel, label(QStringLiteral("地区"), this), frm12_chiku});
+    addRow(3, QStringLiteral("備考"), {frm12_bikou});
+
+    // The grid is as wide as its columns and shows kVisibleRows rows; the
+    // rest of a page scrolls.
+    widgets::ResultGrid* grid = list->grid();
+    QTableWidget* view = grid->view();
+    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < view->columnCount(); ++c) width += view->columnWidth(c);
+    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
+                       kVisibleRows * view->verticalHeader()->defaultSectionSize();
+    grid->setFixedSize(width, height);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {個別照会, list->previousPageButton(), list->nextPageButton()}) {
+        button->setMinimumSize(90, 30);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    終了->setMinimumSize(90, 30);
+    buttons->addWidget(終了);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(header);
+    outer->addSpacing(6);
+    outer->addWidget(grid);
+    outer->addSpacing(6);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void 家族一::load() {
+    auto& registry = screens::ScreenRegistry::instance();
+    個別照会->setEnabled(registry.has(kMemberScreen) || registry.has(kDeathRegisterScreen));
+
+    frm21_dankag->setText(HandOverRecord.HouseholdName);
+    // A postal code in the record tells that its household part is filled.
+    if (!HandOverRecord.PostalCode.isEmpty()) {
+        frm12_yubinno->setText(HandOverRecord.PostalCode);
+        frm12_jyusho1->setText(HandOverRecord.Address1);
+        frm12_jyusho2->setText(HandOverRecord.Address2);
+        frm12_tel->setText(HandOverRecord.Tel);
+        frm12_chiku->setText(HandOverRecord.District);
+        frm12_bikou->setText(HandOverRecord.HouseholdRemarks);
+    } else {
+        LoadHousehold();
+    }
+    ScreenHouseholdNo = HandOverRecord.HouseholdNo;
+    ScreenHouseholdName = HandOverRecord.HouseholdName;
+    showListedName(list->fillFirstPage());
+}
+
+void 家族一::LoadHousehold() {
+    db::Database db;
+    const std::optional<records::Household> household =
+        records::findHousehold(db, HandOverRecord.HouseholdNo, HandOverRecord.HouseholdNo2);
+    if (!household) {
+        exclaim(kNoHousehold);
+        return;
+    }
+    frm12_yubinno->setText(household->tbldnk_yubin);
+    frm12_jyusho1->setText(household->tbldnk_jyusho1);
+    frm12_jyusho2->setText(household->tbldnk_jyusho2);
+    frm12_tel->setText(household->tbldnk_tel);
+    frm12_chiku->setText(household->tbldnk_chiku);
+    frm12_bikou->setText(household->tbldnk_bikou);
+
+    HandOverRecordFields& r = HandOverRecord;
+    r.HouseholdName = household->tbldnk_nameg;
+    r.HouseholdKana = household->tbldnk_namek;
+    r.HeadName = household->tbldnk_toshug;
+    r.HeadKana = household->tbldnk_toshuk;
+    r.PostalCode = household->tbldnk_yubin;
+    r.Address1 = household->tbldnk_jyusho1;
+    r.Address2 = household->tbldnk_jyusho2;
+    r.Tel = household->tbldnk_tel;
+    r.Fax = household->tbldnk_fax;
+    r.District = household->tbldnk_chiku;
+    r.HouseholdRemarks = household->tbldnk_bikou;
+    r.HouseholdClass = household->tbldnk_dnkkbn == records::HouseholdClass::檀家 ? records::HouseholdClass::檀家
+                                                                                 : records::HouseholdClass::一般;
+}
+
+// Each fill that lists members writes the household name of the list into
+// the header, as the grid's set-up did.
+void 家族一::showListedName(bool filled) {
+    if (filled) frm21_dankag->setText(ScreenHouseholdName);
+}
+
+void 家族一::WriteMemberCells(const db::Row& row, widgets::RowCells& cells) {
+    const QString relationship = row.text(QStringLiteral("tblkzk_zokugara"));
+    const bool living = isLiving(row);
+    cells.set(0, living && relationship == kHead ? QStringLiteral("当主") : QString());
+    cells.set(1, row.text(QStringLiteral("tblkzk_nameg")));
+    cells.set(2, relationship);
+    cells.set(3, living ? QString() : QStringLiteral("死"));
+    if (living) {
+        const QString era = row.text(QStringLiteral("tblkzk_sei_gname"));
+        const QString year = row.text(QStringLiteral("tblkzk_sei_gyy"));
+        const QString month = row.text(QStringLiteral("tblkzk_sei_gmm"));
+        const QString day = row.text(QStringLiteral("tblkzk_sei_gdd"));
+        // A member registered without a birth date shows none, rather than
+        // the bare "年月日".
+        if (!(era + year + month + day).isEmpty())
+            cells.set(4, era + year + QStringLiteral("年") + month + QStringLiteral("月") + day + QStringLiteral("日"));
+        // Calendar years, not completed years of age.
+        if (const std::optional<QDate> born = row.date(QStringLiteral("tblkzk_sei_ymd")))
+            cells.set(5, QString::number(QDate::currentDate().year() - born->year()));
+        const bool together = row.text(QStringLiteral("tblkzk_dohkyokbn")) == records::Cohabitation::同居;
+        cells.set(6, together ? QStringLiteral("同") : QStringLiteral("別"));
+        if (!together) cells.set(7, row.text(QStringLiteral("tblkzk_jusho1")));
+    }
+    cells.set(8, row.text(QStringLiteral("tblkzk_bikou")), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void 家族一::OpenPickedMember() {
+    if (!list->selectedRow()) return;
+    const QString target = PickedMemberDeceased == 0 ? kMemberScreen : kDeathRegisterScreen;
+    auto& registry = screens::ScreenRegistry::instance();
+    // The death-register entry may not be part of this build yet.
+    if (!registry.has(target)) return;
+
+    // The opened screen works on the household listed here.
+    HandOverRecord.HouseholdNo = ScreenHouseholdNo;
+    HandOverRecord.HouseholdName = ScreenHouseholdName;
+    if (PickedMemberDeceased == 0)
+        HandOverRecord.MemberName = PickedMemberName;
+    else
+        HandOverRecord.DeceasedName = PickedMemberName;
+
+    const QPointer<家族一> self(this);
+    registry.openModal(target);
+    if (!self) return;
+    showListedName(list->startListing(widgets::Histories::Erase));
+}

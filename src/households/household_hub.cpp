@@ -1,0 +1,600 @@
+#include "household_hub.h"
+
+#include <code_master.h>
+#include <counters.h>
+#include <database/database.h>
+#include <hand_over_record.h>
+#include <households.h>
+#include <number_issuing.h>
+#include <pick_lists.h>
+#include <plots.h>
+#include <screens/screen_registry.h>
+#include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <array>
+
+#include "household_purge.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("檀家 登録");
+const QString kCheckFailed = QStringLiteral("ﾃﾞｰﾀにｴﾗｰがあり登録出来ません。入力した内容をﾁｪｯｸしてください");
+const QString kNotRegistered = QStringLiteral("指定された檀家番号は登録されていません。確認して下さい");
+const QString kAlreadyRegistered = QStringLiteral("指定された檀家番号は既に登録されています");
+const QString kNumberChanged = QStringLiteral("登録NOが変更されています。照会からやり直して下さい");
+const QString kUnreadable = QStringLiteral("指定された檀家番号を読めませんません。DBの整合性を確認して下さい");
+const QString kNumberUnfit = QStringLiteral("登録番号は 0～32767 の半角数字で入力して下さい");
+
+const QColor kListHeader{0, 0, 255};
+
+// The opening buttons: control, caption and the screen each opens. Only
+// お墓登 is waited for; the hub relists its graves when it has closed.
+struct Opener {
+    const char* control;
+    const char* caption;
+    const char* screen;
+};
+// The three columns of the bottom left, top to bottom.
+const std::array<std::array<Opener, 3>, 3> kOpeners = {{
+    {{{"法要一覧", "法要一覧", "法要檀"},
+      {"回忌外", "   回忌外       法要", "法要外"},
+      {"代替り", "代替処理", "代替当"}}},
+    {{{"過去帳一覧", "  過去帳        一覧", "過去一"},
+      {"過去帳登録", "  過去帳        登録", "過去登"},
+      {"お墓登録", "お墓登録", "お墓登"}}},
+    {{{"家族一覧", "家族一覧", "家族一"}, {"家族登録", "家族登録", "家族登"}, {nullptr, nullptr, nullptr}}},
+}};
+const QString kGraveScreen = QStringLiteral("お墓登");
+
+// A command button whose caption breaks into lines where it holds blanks,
+// as the old screens showed the captions "   回忌外       法要" and the like;
+// text() stays the caption exactly.
+class CaptionButton : public QPushButton {
+public:
+    CaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+    QSize sizeHint() const override {
+        const QSize one = QPushButton::sizeHint();
+        const QFontMetrics metrics(font());
+        int width = 0;
+        for (const QString& line : lines()) width = std::max(width, metrics.horizontalAdvance(line));
+        const int extra = metrics.height() * (static_cast<int>(lines().size()) - 1);
+        return QSize(std::max(one.width(), width + 24), one.height() + std::max(0, extra));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        style()->drawItemText(&painter, rect(), Qt::AlignCenter, palette(), isEnabled(),
+                              lines().join(QLatin1Char('\n')), QPalette::ButtonText);
+    }
+
+private:
+    QStringList lines() const {
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        return text().split(blanks, Qt::SkipEmptyParts);
+    }
+};
+
+// Width of a box that shows `count` characters like `sample`.
+int boxWidth(const QWidget* box, int count, QChar sample) {
+    return box->fontMetrics().horizontalAdvance(QString(count, sample)) + 14;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, bool latin) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    // Numbers, postal codes, telephone and fax are typed in half-width
+    // characters; names, kana, addresses and remarks with the platform's
+    // Japanese input.
+    if (latin) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    return box;
+}
+
+QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption) {
+    auto* option = new QRadioButton(QString::fromUtf8(caption), parent);
+    option->setObjectName(QString::fromUtf8(name));
+    return option;
+}
+
+QListWidget* makeList(QWidget* parent, const char* name) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromUtf8(name));
+    // Picking a line does nothing.
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field_style::setBackground(list, field_style::kDisplayBox);
+    return list;
+}
+
+// One grave per line in each of the four lists: every line gets the height
+// of a line of Japanese text, so digits and kanji lines stay side by side.
+void addLine(QListWidget* list, const QString& text) {
+    const QFontMetrics metrics(list->font());
+    const int height = std::max(metrics.height(), metrics.boundingRect(QChar(0x6F22)).height()) + 4;
+    auto* item = new QListWidgetItem(text, list);
+    item->setSizeHint(QSize(metrics.horizontalAdvance(text) + 8, height));
+}
+
+void setComboText(QComboBox* combo, const QString& text) {
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+}  // namespace
+
+檀家登::檀家登() : Screen(QStringLiteral("檀家登"), QStringLiteral("檀家登録")) {
+    setMessageTitle(kTitle);
+    frm01_dankag = makeBox(this, "frm01_dankag", 20, false);
+    frm01_dankak = makeBox(this, "frm01_dankak", 20, false);
+    frm01_no = makeBox(this, "frm01_no", 5, true);
+    frm01_eno = makeBox(this, "frm01_eno", 0, true);
+    Frame2 = new QGroupBox(QStringLiteral("区分"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    frm01_dnkkbn1 = makeOption(Frame2, "frm01_dnkkbn1", "檀家");
+    frm01_dnkkbn2 = makeOption(Frame2, "frm01_dnkkbn2", "一般");
+    frm01_yubinno = makeBox(this, "frm01_yubinno", 8, true);
+    frm01_jyusho1 = makeBox(this, "frm01_jyusho1", 25, false);
+    frm01_jyusho2 = makeBox(this, "frm01_jyusho2", 25, false);
+    frm01_tel = makeBox(this, "frm01_tel", 15, true);
+    frm01_fax = makeBox(this, "frm01_fax", 15, true);
+    frm01_地区 = new QComboBox(this);
+    frm01_地区->setObjectName(QStringLiteral("frm01_地区"));
+    widgets::makeTypable(frm01_地区);
+    frm01_toshug = makeBox(this, "frm01_toshug", 25, false);
+    frm01_toshuk = makeBox(this, "frm01_toshuk", 25, false);
+    frm01_biko = makeBox(this, "frm01_biko", 25, false);
+    Frame1 = new QGroupBox(QStringLiteral("場所"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    frm01_haka_nai = makeOption(Frame1, "frm01_haka_nai", "境内");
+    frm01_haka_soto = makeOption(Frame1, "frm01_haka_soto", "境外");
+    frm01_haka_no = makeList(this, "frm01_haka_no");
+    frm01_haka_banchi = makeList(this, "frm01_haka_banchi");
+    frm01_haka_banchi2 = makeList(this, "frm01_haka_banchi2");
+    frm01_haka_bohyo = makeList(this, "frm01_haka_bohyo");
+    frm01_dnkkbn1->setChecked(true);
+    frm01_haka_nai->setChecked(true);
+
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new CaptionButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromUtf8(name));
+        return b;
+    };
+    登録 = button("登録", "登録");
+    照会 = button("照会", "照会");
+    更新 = button("更新", "更新");
+    檀家抹消 = button("檀家抹消", "檀家抹消");
+    削除 = button("削除", "削除");
+    終了 = makeCloseButton();
+
+    buildLayout();
+    connectButtons();
+}
+
+void 檀家登::buildLayout() {
+    const QColor defaultText = palette().color(QPalette::WindowText);
+    auto label = [this](const QString& caption, bool required) {
+        auto* l = new QLabel(caption, this);
+        if (required) field_style::setTextColour(l, field_style::kRequiredLabel);
+        return l;
+    };
+
+    // The frame caption "区分" is required, its options are not: the frame's
+    // colour would reach them, so they get the default back.
+    field_style::setTextColour(Frame2, field_style::kRequiredLabel);
+    for (QRadioButton* option : {frm01_dnkkbn1, frm01_dnkkbn2}) field_style::setTextColour(option, defaultText);
+    auto* classRow = new QHBoxLayout(Frame2);
+    classRow->addWidget(frm01_dnkkbn1);
+    classRow->addWidget(frm01_dnkkbn2);
+    auto* placeRow = new QHBoxLayout(Frame1);
+    placeRow->addWidget(frm01_haka_nai);
+    placeRow->addWidget(frm01_haka_soto);
+
+    const QChar wide(0x6F22);  // a full-width character
+    const QChar digit(u'0');
+    for (QLineEdit* box : {frm01_dankag, frm01_dankak, frm01_toshug, frm01_toshuk})
+        box->setMinimumWidth(boxWidth(box, 10, wide));
+    for (QLineEdit* box : {frm01_jyusho1, frm01_jyusho2}) box->setMinimumWidth(boxWidth(box, 25, wide));
+    frm01_no->setFixedWidth(boxWidth(frm01_no, 6, digit));
+    frm01_eno->setFixedWidth(boxWidth(frm01_eno, 3, digit));
+    frm01_yubinno->setFixedWidth(boxWidth(frm01_yubinno, 9, digit));
+    for (QLineEdit* box : {frm01_tel, frm01_fax}) box->setMinimumWidth(boxWidth(box, 15, digit));
+    frm01_地区->setMinimumWidth(boxWidth(frm01_地区, 12, wide));
+
+    auto* entry = new QGridLayout;
+    entry->setHorizontalSpacing(8);
+    entry->addWidget(label(QStringLiteral("檀家名"), true), 0, 0);
+    entry->addWidget(frm01_dankag, 0, 1);
+    entry->addWidget(label(QStringLiteral("カナ"), true), 0, 2);
+    entry->addWidget(frm01_dankak, 0, 3);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(label(QStringLiteral("家"), false));
+    numberRow->addSpacing(12);
+    numberRow->addWidget(label(QStringLiteral("登録番号"), true));
+    numberRow->addWidget(frm01_no);
+    numberRow->addWidget(frm01_eno);
+    numberRow->addStretch();
+    entry->addLayout(numberRow, 0, 4);
+
+    entry->addWidget(label(QStringLiteral("檀家区分"), true), 1, 0);
+    entry->addWidget(Frame2, 1, 1, Qt::AlignLeft);
+    entry->addWidget(label(QStringLiteral("郵便番号"), true), 2, 0);
+    entry->addWidget(frm01_yubinno, 2, 1, Qt::AlignLeft);
+    entry->addWidget(label(QStringLiteral("住所1"), true), 3, 0);
+    entry->addWidget(frm01_jyusho1, 3, 1, 1, 3);
+    entry->addWidget(label(QStringLiteral("2"), false), 4, 0, Qt::AlignRight);
+    entry->addWidget(frm01_jyusho2, 4, 1, 1, 3);
+    entry->addWidget(label(QStringLiteral("電話番号"), true), 5, 0);
+    entry->addWidget(frm01_tel, 5, 1);
+    entry->addWidget(label(QStringLiteral("FAX"), false), 5, 2);
+    entry->addWidget(frm01_fax, 5, 3);
+    entry->addWidget(label(QStringLiteral("地区"), false), 6, 0);
+    entry->addWidget(frm01_地区, 6, 1);
+    entry->addWidget(label(QStringLiteral("当主氏名"), true), 7, 0);
+    entry->addWidget(frm01_toshug, 7, 1);
+    entry->addWidget(label(QStringLiteral("カナシメイ"), true), 7, 2);
+    entry->addWidget(frm01_toshuk, 7, 3);
+    entry->addWidget(label(QStringLiteral("備考"), false), 8, 0);
+    entry->addWidget(frm01_biko, 8, 1, 1, 4);
+
+    auto* graves = new QGridLayout;
+    auto* placeLine = new QHBoxLayout;
+    placeLine->addWidget(label(QStringLiteral("お墓"), false));
+    placeLine->addWidget(Frame1);
+    placeLine->addStretch();
+    graves->addLayout(placeLine, 0, 0, 1, 4);
+    const std::array<std::pair<const char*, QListWidget*>, 4> lists = {{
+        {"管理番号", frm01_haka_no},
+        {"お墓区画（場所）", frm01_haka_banchi},
+        {"区画番地", frm01_haka_banchi2},
+        {"墓標", frm01_haka_bohyo},
+    }};
+    for (int i = 0; i < 4; ++i) {
+        QLabel* header = label(QString::fromUtf8(lists[i].first), false);
+        field_style::setTextColour(header, kListHeader);
+        graves->addWidget(header, 1, i);
+        lists[i].second->setFixedHeight(lists[i].second->fontMetrics().height() * 5 + 8);
+        graves->addWidget(lists[i].second, 2, i);
+    }
+    // Widths for what each list holds; the marker names take the rest.
+    frm01_haka_no->setFixedWidth(boxWidth(frm01_haka_no, 7, QChar(u'0')));
+    frm01_haka_banchi->setFixedWidth(boxWidth(frm01_haka_banchi, 10, wide));
+    frm01_haka_banchi2->setFixedWidth(boxWidth(frm01_haka_banchi2, 7, wide));
+    frm01_haka_bohyo->setMinimumWidth(boxWidth(frm01_haka_bohyo, 10, wide));
+    graves->setColumnStretch(3, 1);
+    // The four lists show one grave per line: they scroll together.
+    for (const auto& [caption, list] : lists) {
+        for (const auto& [otherCaption, other] : lists) {
+            if (other == list) continue;
+            connect(list->verticalScrollBar(), &QScrollBar::valueChanged, other->verticalScrollBar(),
+                    &QScrollBar::setValue);
+        }
+    }
+
+    auto* opening = new QGridLayout;
+    QList<QWidget*> openingButtons;
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const Opener& opener = kOpeners[column][row];
+            if (!opener.control) continue;
+            auto* b = new CaptionButton(QString::fromUtf8(opener.caption), this);
+            b->setObjectName(QString::fromUtf8(opener.control));
+            b->setProperty("opens", QString::fromUtf8(opener.screen));
+            opening->addWidget(b, row, column);
+            openingButtons << b;
+        }
+    }
+    auto* rowButtons = new QGridLayout;
+    const std::array<QPushButton*, 6> own = {登録, 照会, 更新, 檀家抹消, 削除, 終了};
+    for (int i = 0; i < 6; ++i) rowButtons->addWidget(own[i], i / 3, i % 3, Qt::AlignBottom);
+    for (QWidget* b : openingButtons + QList<QWidget*>(own.begin(), own.end())) b->setMinimumSize(96, 46);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(opening);
+    bottom->addStretch();
+    bottom->addLayout(rowButtons);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(entry);
+    outer->addSpacing(6);
+    outer->addLayout(graves);
+    outer->addSpacing(6);
+    outer->addLayout(bottom);
+
+    QList<QWidget*> chain = {frm01_dankag,  frm01_dankak, frm01_no,  frm01_eno,    frm01_yubinno, frm01_jyusho1,
+                             frm01_jyusho2, frm01_tel,    frm01_fax, frm01_toshug, frm01_toshuk,  frm01_biko};
+    chain << openingButtons << QList<QWidget*>(own.begin(), own.end());
+    chain << frm01_dnkkbn1 << frm01_dnkkbn2 << frm01_haka_nai << frm01_haka_soto;
+    for (const auto& [caption, list] : lists) chain << list;
+    chain << frm01_地区;
+    setTabChain(chain);
+}
+
+void 檀家登::connectButtons() {
+    onClicked(照会, [this] { lookUp(); });
+    onClicked(登録, [this] { registerHousehold(); });
+    onClicked(更新, [this] { changeHousehold(); });
+    onClicked(削除, [this] { deleteHousehold(); });
+    onClicked(檀家抹消, [this] { purgeHousehold(); });
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        const QVariant target = b->property("opens");
+        if (!target.isValid()) continue;
+        const QString screen = target.toString();
+        onClicked(b, [this, screen] { openFor(screen, screen == kGraveScreen); });
+    }
+}
+
+void 檀家登::load() {
+    // A button whose screen is not part of this build stays disabled.
+    const auto& registry = screens::ScreenRegistry::instance();
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        const QVariant target = b->property("opens");
+        if (target.isValid()) b->setEnabled(registry.has(target.toString()));
+    }
+    FillMasterList(records::MasterCategory::地区, frm01_地区);
+    frm01_eno->setText(QStringLiteral("0"));
+    if (HandOverRecord.HouseholdNo != 0) {
+        frm01_no->setText(QString::number(HandOverRecord.HouseholdNo));
+        lookUp();
+    } else {
+        frm01_no->setText(QStringLiteral("0"));
+    }
+}
+
+std::optional<檀家登::HouseholdKey> 檀家登::readNumberBoxes() const {
+    const std::optional<qint16> no = records::toInt16(frm01_no->text());
+    const std::optional<qint16> no2 = records::toInt16(frm01_eno->text());
+    if (!no || !no2 || *no < 0 || *no2 < 0) {
+        exclaim(kNumberUnfit);
+        return std::nullopt;
+    }
+    return HouseholdKey{*no, *no2};
+}
+
+bool 檀家登::numberUnchanged(const HouseholdKey& key) const {
+    if (key.no == ScreenHouseholdNo) return true;
+    exclaim(kNumberChanged);
+    return false;
+}
+
+void 檀家登::setWorkingNumbers(const HouseholdKey& key) {
+    HandOverRecord.HouseholdNo = key.no;
+    ScreenHouseholdNo = key.no;
+    HandOverRecord.HouseholdNo2 = key.no2;
+}
+
+void 檀家登::lookUp() {
+    const std::optional<HouseholdKey> key = readNumberBoxes();
+    if (!key) return;
+    setWorkingNumbers(*key);
+    std::optional<records::Household> found;
+    if (key->no != 0) {
+        db::Database database;
+        found = records::findHousehold(database, key->no, key->no2);
+    }
+    if (!found) {
+        exclaim(kNotRegistered);
+        return;
+    }
+    const records::Household& h = *found;
+    frm01_no->setText(QString::number(h.tbldnk_no1));
+    frm01_eno->setText(QString::number(h.tbldnk_no2));
+    frm01_dankag->setText(h.tbldnk_nameg);
+    frm01_dankak->setText(h.tbldnk_namek);
+    (h.tbldnk_dnkkbn == records::HouseholdClass::檀家 ? frm01_dnkkbn1 : frm01_dnkkbn2)->setChecked(true);
+    frm01_yubinno->setText(h.tbldnk_yubin);
+    frm01_jyusho1->setText(h.tbldnk_jyusho1);
+    frm01_jyusho2->setText(h.tbldnk_jyusho2);
+    frm01_tel->setText(h.tbldnk_tel);
+    frm01_fax->setText(h.tbldnk_fax);
+    setComboText(frm01_地区, h.tbldnk_chiku);
+    frm01_biko->setText(h.tbldnk_bikou);
+    (h.tbldnk_haka_basho == records::GravePlace::境内 ? frm01_haka_nai : frm01_haka_soto)->setChecked(true);
+    frm01_toshug->setText(h.tbldnk_toshug);
+    frm01_toshuk->setText(h.tbldnk_toshuk);
+    HandOverRecord.HouseholdNo = ScreenHouseholdNo = h.tbldnk_no1;
+    HandOverRecord.GravePlace = h.tbldnk_haka_basho;
+    LoadGraveLists();
+}
+
+void 檀家登::LoadGraveLists() {
+    for (QListWidget* list : {frm01_haka_no, frm01_haka_banchi, frm01_haka_banchi2, frm01_haka_bohyo}) list->clear();
+    // Plots of household 0 are the plots of no household.
+    if (ScreenHouseholdNo == 0) return;
+    db::Database database;
+    for (const records::GravePlot& plot : records::plotsOfHousehold(database, ScreenHouseholdNo)) {
+        if (plot.tblhak_haiki_kbn != records::DisposalFlag::InUse) continue;
+        addLine(frm01_haka_no, QString::number(plot.tblhak_no));
+        addLine(frm01_haka_banchi, plot.tblhak_banchi1);
+        addLine(frm01_haka_banchi2, plot.tblhak_banchi2);
+        addLine(frm01_haka_bohyo, plot.tblhak_bohyo_mei);
+    }
+}
+
+bool 檀家登::ValidateHouseholdFields() {
+    InputCheck check(checkFlags_);
+    check.start();
+    for (QLineEdit* box :
+         {frm01_dankag, frm01_dankak, frm01_yubinno, frm01_jyusho1, frm01_tel, frm01_toshug, frm01_toshuk}) {
+        // Only emptiness is tested: a blank passes.
+        if (box->text().isEmpty())
+            check.FailField(box, kCheckFailed);
+        else
+            check.PassField(box);
+    }
+    return !check.failed();
+}
+
+void 檀家登::registerHousehold() {
+    const std::optional<qint16> issued = IssueNextNumber(records::CounterName::檀家, kTitle);
+    if (!issued) return;
+    IssuedNumber = *issued;
+    frm01_no->setText(QString::number(IssuedNumber));
+    frm01_eno->setText(QStringLiteral("0"));
+    if (!ValidateHouseholdFields()) {
+        exclaim(kCheckFailed);
+        return;
+    }
+    if (!ask(QStringLiteral("入力された内容で檀家さんを登録します。内容を確認して下さい。"))) return;
+    InsertHousehold(HouseholdKey{IssuedNumber, 0});
+    // Also after a refusal, so the counter moves past a number in use.
+    CommitIssuedNumber(records::CounterName::檀家, IssuedNumber, kTitle);
+}
+
+namespace {
+
+records::Household householdOf(const 檀家登& screen, const 檀家登::HouseholdKey& key) {
+    records::Household h;
+    h.tbldnk_no1 = key.no;
+    h.tbldnk_no2 = key.no2;
+    h.tbldnk_nameg = screen.frm01_dankag->text();
+    h.tbldnk_namek = screen.frm01_dankak->text();
+    h.tbldnk_dnkkbn = screen.frm01_dnkkbn1->isChecked() ? records::HouseholdClass::檀家 : records::HouseholdClass::一般;
+    h.tbldnk_yubin = screen.frm01_yubinno->text();
+    h.tbldnk_jyusho1 = screen.frm01_jyusho1->text();
+    h.tbldnk_jyusho2 = screen.frm01_jyusho2->text();
+    h.tbldnk_tel = screen.frm01_tel->text();
+    h.tbldnk_fax = screen.frm01_fax->text();
+    h.tbldnk_chiku = screen.frm01_地区->currentText();
+    h.tbldnk_bikou = screen.frm01_biko->text();
+    h.tbldnk_kanaidx = records::kanaIndex(h.tbldnk_namek);
+    h.tbldnk_haka_basho = screen.frm01_haka_nai->isChecked() ? records::GravePlace::境内 : records::GravePlace::境外;
+    h.tbldnk_toshug = screen.frm01_toshug->text();
+    h.tbldnk_toshuk = screen.frm01_toshuk->text();
+    h.tbldnk_oyano = 0;
+    h.tbldnk_bunkekbn = QStringLiteral("0");
+    h.tbldnk_addymd = QDate::currentDate();
+    return h;
+}
+
+// A typed district is learnt just before the household row is stored.
+std::function<void()> learnDistrict(const QString& district) {
+    return [district] {
+        if (!district.isEmpty()) LearnMasterValue(records::MasterCategory::地区, district);
+    };
+}
+
+}  // namespace
+
+void 檀家登::InsertHousehold(const HouseholdKey& key) {
+    const qint16 previousNo = ScreenHouseholdNo;
+    const qint16 previousRecordNo = HandOverRecord.HouseholdNo;
+    const qint16 previousRecordNo2 = HandOverRecord.HouseholdNo2;
+    setWorkingNumbers(key);
+    const records::Household h = householdOf(*this, key);
+    db::Database database;
+    if (records::addHouseholdRow(database, h, learnDistrict(h.tbldnk_chiku)) == records::HouseholdAdd::NumberInUse) {
+        // The number belongs to a household the user never looked up: the
+        // screen keeps working on its own, so the number guard refuses a
+        // following 更新 or 削除 of that other household.
+        ScreenHouseholdNo = previousNo;
+        HandOverRecord.HouseholdNo = previousRecordNo;
+        HandOverRecord.HouseholdNo2 = previousRecordNo2;
+        exclaim(kAlreadyRegistered);
+        return;
+    }
+    // The new household has no graves yet; the lists must not go on showing
+    // the previous household's.
+    LoadGraveLists();
+}
+
+void 檀家登::changeHousehold() {
+    const std::optional<HouseholdKey> key = readNumberBoxes();
+    if (!key || !numberUnchanged(*key)) return;
+    if (!ValidateHouseholdFields()) {
+        exclaim(kCheckFailed);
+        return;
+    }
+    if (!ask(QStringLiteral("入力された内容で檀家さんを変更します。内容を確認して下さい。"))) return;
+    UpdateHousehold(*key);
+}
+
+void 檀家登::UpdateHousehold(const HouseholdKey& key) {
+    setWorkingNumbers(key);
+    const records::Household h = householdOf(*this, key);
+    bool stored = false;
+    if (key.no != 0) {
+        db::Database database;
+        stored = records::rewriteHouseholdRow(database, h, learnDistrict(h.tbldnk_chiku));
+    }
+    exclaim(stored ? QStringLiteral("入力された内容で檀家さんは更新されました。") : kUnreadable);
+}
+
+void 檀家登::deleteHousehold() {
+    const std::optional<HouseholdKey> key = readNumberBoxes();
+    if (!key || !numberUnchanged(*key)) return;
+    if (!ask(QStringLiteral("ﾃﾞｰﾀを削除します。内容を確認して下さい。"))) return;
+    DeleteHousehold(*key);
+}
+
+void 檀家登::DeleteHousehold(const HouseholdKey& key) {
+    setWorkingNumbers(key);
+    bool deleted = false;
+    if (key.no != 0) {
+        db::Database database;
+        deleted = records::deleteHouseholdRow(database, key.no, key.no2);
+    }
+    exclaim(deleted ? QStringLiteral("指定された檀家さんは削除されました。") : kUnreadable);
+}
+
+void 檀家登::purgeHousehold() {
+    const std::optional<HouseholdKey> key = readNumberBoxes();
+    if (!key) return;
+    if (!ask(QStringLiteral("檀家さんに関する全ての情報を抹消します。内容を確認して下さい。"))) return;
+    CopyScreenToHandOver(*key);
+    檀家抹消::PurgeHousehold();
+}
+
+void 檀家登::CopyScreenToHandOver(const HouseholdKey& key) {
+    HandOverRecord.HouseholdNo = ScreenHouseholdNo = key.no;
+    HandOverRecord.HouseholdNo2 = key.no2;
+    HandOverRecord.HouseholdName = frm01_dankag->text();
+    HandOverRecord.HouseholdKana = frm01_dankak->text();
+    HandOverRecord.HeadName = frm01_toshug->text();
+    HandOverRecord.HeadKana = frm01_toshuk->text();
+    HandOverRecord.PostalCode = frm01_yubinno->text();
+    HandOverRecord.Address1 = frm01_jyusho1->text();
+    HandOverRecord.Address2 = frm01_jyusho2->text();
+    HandOverRecord.Tel = frm01_tel->text();
+    HandOverRecord.Fax = frm01_fax->text();
+    HandOverRecord.District = frm01_地区->currentText();
+    HandOverRecord.HouseholdRemarks = frm01_biko->text();
+    HandOverRecord.HouseholdClass =
+        frm01_dnkkbn1->isChecked() ? records::HouseholdClass::檀家 : records::HouseholdClass::一般;
+}
+
+void 檀家登::openFor(const QString& screen, bool modal) {
+    const std::optional<HouseholdKey> key = readNumberBoxes();
+    if (!key) return;
+    CopyScreenToHandOver(*key);
+    auto& registry = screens::ScreenRegistry::instance();
+    if (!modal) {
+        registry.open(screen);
+        return;
+    }
+    registry.openModal(screen);
+    // The grave screen may have switched HandOverRecord to another
+    // household; the lists stay on this screen's.
+    LoadGraveLists();
+}

@@ -1,0 +1,99 @@
+#include "household_purge.h"
+
+#include <database/database.h>
+#include <death_register.h>
+#include <hand_over_record.h>
+#include <households.h>
+#include <messages/messages.h>
+#include <plots.h>
+
+#include <QDate>
+#include <array>
+#include <optional>
+
+namespace 檀家抹消 {
+
+qint16 PurgeHouseholdNo = 0;
+
+namespace {
+
+using Sweep = std::optional<int> (*)(db::Database&, qint16);
+
+// One deleting step: its report when no row lies at or after the number,
+// and when the sweep ran (also when it deleted nothing).
+void sweep(Sweep purge, const QString& notFound, const QString& done) {
+    std::optional<int> deleted;
+    if (PurgeHouseholdNo != 0) {
+        db::Database database;
+        deleted = purge(database, PurgeHouseholdNo);
+    }
+    messages::exclamation(kTitle, deleted ? done : notFound);
+}
+
+// A failure of one step is reported under the module's title and does not
+// keep the later questions from being asked.
+void runStep(void (*step)()) {
+    try {
+        step();
+    } catch (const db::DatabaseError& e) {
+        messages::exclamation(kTitle, e.message());
+    }
+}
+
+struct Step {
+    const char* question;
+    void (*run)();
+};
+
+}  // namespace
+
+void PurgeHouseholdRows() {
+    sweep(&records::purgeHouseholdRows,
+          QStringLiteral("指定された檀家さんの情報を読めません。DBの整合性を確認して下さい"),
+          QStringLiteral("指定された檀家さんは削除されました。"));
+}
+
+void PurgeFamilyMembers() {
+    sweep(&records::purgeFamilyMembers, QStringLiteral("指定された檀家の家族を読めません。DBの整合性を確認して下さい"),
+          QStringLiteral("指定された檀家の家族は削除されました。"));
+}
+
+void PurgeMemorialServices() {
+    sweep(&records::purgeMemorialServices,
+          QStringLiteral("指定された檀家の法要を読めません。DBの整合性を確認して下さい"),
+          QStringLiteral("指定された檀家の法要は削除されました。"));
+}
+
+void PurgeDeathRegister() {
+    sweep(&records::purgeDeathRegister,
+          QStringLiteral("指定された檀家の過去帳を読めません。DBの整合性を確認して下さい"),
+          QStringLiteral("指定された檀家の過去帳は削除されました。"));
+}
+
+void ReleaseGraves() {
+    int released = 0;
+    // Plots tied to household 0 are the plots of no household: never theirs
+    // to release.
+    if (PurgeHouseholdNo != 0) {
+        db::Database database;
+        released = records::releasePlotsOfHousehold(database, PurgeHouseholdNo, QDate::currentDate());
+    }
+    messages::exclamation(
+        kTitle, released > 0 ? QStringLiteral("指定されたお墓は廃棄されました。")
+                             : QStringLiteral("指定された檀家さんのお墓はありません。登録内容を確認して下さい"));
+}
+
+void PurgeHousehold() {
+    PurgeHouseholdNo = HandOverRecord.HouseholdNo;
+    static const std::array<Step, 5> steps = {{
+        {"檀家さんの情報を抹消しますか　？", &PurgeHouseholdRows},
+        {"檀家さんの家族情報を抹消しますか　？", &PurgeFamilyMembers},
+        {"檀家さんの法要情報を抹消しますか　？", &PurgeMemorialServices},
+        {"檀家さんの過去帳を抹消しますか　？", &PurgeDeathRegister},
+        {"檀家さんのお墓情報を抹消しますか　？", &ReleaseGraves},
+    }};
+    for (const Step& step : steps)
+        if (messages::askYesNo(kTitle, QString::fromUtf8(step.question))) runStep(step.run);
+}
+
+}  // namespace 檀家抹消

@@ -1,0 +1,384 @@
+#include "succession.h"
+
+#include <code_master.h>
+#include <database/database.h>
+#include <hand_over_record.h>
+#include <households.h>
+#include <pick_lists.h>
+#include <record_values.h>
+#include <screens/screen_registry.h>
+#include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace {
+
+const QString kMemberNotFound = QStringLiteral("家族名が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
+const QString kCheckFailed = QStringLiteral("ﾃﾞｰﾀにｴﾗｰがあり登録出来ません。入力した内容をﾁｪｯｸしてください");
+const QString kConfirmChange = QStringLiteral("入力された内容で檀家さんを変更しますか？");
+const QString kHouseholdMissing = QStringLiteral("指定された檀家番号を読めません。DBの整合性を確認して下さい");
+const QString kHouseholdUpdated = QStringLiteral("入力された内容で檀家さんは更新されました。");
+const QString kMemberUpdated = QStringLiteral("入力された内容で家族は更新されました。");
+const QString kAskOtherMembers = QStringLiteral("その他の家族の続柄も変更しますか？");
+const QString kHead = QStringLiteral("本人");
+
+const QString kFamilyList = QStringLiteral("家族一");
+const QString kFamilyMember = QStringLiteral("家族登");
+
+QLabel* label(const QString& text, QWidget* parent, const QColor* colour = nullptr) {
+    auto* l = new QLabel(text, parent);
+    if (colour) field_style::setTextColour(l, *colour);
+    return l;
+}
+
+// A box wide enough for its longest text: full-width characters for the
+// Japanese boxes, digits for the alphanumeric ones.
+QLineEdit* box(const QString& name, QWidget* parent, int maxLength, bool latin) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    if (maxLength > 0) b->setMaxLength(maxLength);
+    if (latin) b->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    const int chars = maxLength > 0 ? maxLength : 20;
+    const int charWidth = latin ? b->fontMetrics().horizontalAdvance(QLatin1Char('0'))
+                                : b->fontMetrics().horizontalAdvance(QChar(0x6F22));
+    b->setMinimumWidth(chars * charWidth + 12);
+    return b;
+}
+
+QLineEdit* displayBox(const QString& name, QWidget* parent, int widthChars) {
+    QLineEdit* b = box(name, parent, 0, false);
+    b->setReadOnly(true);
+    b->setMinimumWidth(widthChars * b->fontMetrics().horizontalAdvance(QChar(0x6F22)) + 12);
+    field_style::setBackground(b, field_style::kDisplayBox);
+    return b;
+}
+
+QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setMinimumWidth(widthChars * l->fontMetrics().horizontalAdvance(QChar(0x6F22)) + 24);
+    l->setFixedHeight(5 * l->fontMetrics().height() + 12);
+    field_style::setBackground(l, field_style::kDisplayBox);
+    return l;
+}
+
+}  // namespace
+
+代替当::代替当() : Screen(QStringLiteral("代替当"), QStringLiteral("代替・当主")) {
+    setMessageTitle(QStringLiteral("代替り処理"));
+    const QColor& blue = field_style::kTakenOverLabel;
+    const QColor& red = field_style::kRequiredLabel;
+
+    frm01_no = displayBox(QStringLiteral("frm01_no"), this, 0);
+    frm01_eno = displayBox(QStringLiteral("frm01_eno"), this, 0);
+    // Numbers up to 32767.
+    for (QLineEdit* b : {frm01_no, frm01_eno})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    frm01_dankag = displayBox(QStringLiteral("frm01_dankag"), this, 20);
+    frm01_dankak = displayBox(QStringLiteral("frm01_dankak"), this, 20);
+
+    Frame2 = new QGroupBox(QStringLiteral("区分"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    field_style::setTextColour(Frame2, blue);
+    frm01_dnkkbn1 = new QRadioButton(QStringLiteral("檀家"), Frame2);
+    frm01_dnkkbn1->setObjectName(QStringLiteral("frm01_dnkkbn1"));
+    frm01_dnkkbn2 = new QRadioButton(QStringLiteral("一般"), Frame2);
+    frm01_dnkkbn2->setObjectName(QStringLiteral("frm01_dnkkbn2"));
+    // The frame's caption is blue; its options keep the plain text colour.
+    for (QRadioButton* option : {frm01_dnkkbn1, frm01_dnkkbn2})
+        field_style::setTextColour(option, palette().color(QPalette::WindowText));
+    auto* frameRow = new QHBoxLayout(Frame2);
+    frameRow->addWidget(frm01_dnkkbn1);
+    frameRow->addWidget(frm01_dnkkbn2);
+    frameRow->addStretch();
+    frm01_dnkkbn1->setChecked(true);
+
+    frm01_toshug = listBox(QStringLiteral("frm01_toshug"), this, 14);
+    frm01_tsh_zkgr = listBox(QStringLiteral("frm01_tsh_zkgr"), this, 8);
+    // The relationships only go with the names line by line.
+    frm01_tsh_zkgr->setSelectionMode(QAbstractItemView::NoSelection);
+    frm01_tsh_zkgr->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(frm01_toshug->verticalScrollBar(), &QScrollBar::valueChanged, frm01_tsh_zkgr->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(frm01_tsh_zkgr->verticalScrollBar(), &QScrollBar::valueChanged, frm01_toshug->verticalScrollBar(),
+                     &QScrollBar::setValue);
+
+    // The head's kana takes the member's kana whole (up to 25 characters,
+    // as the household and member rows hold it).
+    frm01_toshuk = box(QStringLiteral("frm01_toshuk"), this, 25, false);
+    frm01_yubinno = box(QStringLiteral("frm01_yubinno"), this, 8, true);
+    frm01_jyusho1 = box(QStringLiteral("frm01_jyusho1"), this, 25, false);
+    frm01_jyusho2 = box(QStringLiteral("frm01_jyusho2"), this, 25, false);
+    frm01_tel = box(QStringLiteral("frm01_tel"), this, 15, true);
+    frm01_fax = box(QStringLiteral("frm01_fax"), this, 15, true);
+    frm01_地区 = new QComboBox(this);
+    frm01_地区->setObjectName(QStringLiteral("frm01_地区"));
+    widgets::makeTypable(frm01_地区);
+    frm01_地区->setMinimumWidth(12 * frm01_地区->fontMetrics().horizontalAdvance(QChar(0x6F22)) + 30);
+    frm01_biko = box(QStringLiteral("frm01_biko"), this, 25, false);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    int row = 0;
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(frm01_no);
+    numbers->addWidget(frm01_eno);
+    numbers->addStretch();
+    grid->addWidget(label(QStringLiteral("登録番号"), this, &blue), row, 0);
+    grid->addLayout(numbers, row++, 1);
+    grid->addWidget(label(QStringLiteral("檀家名"), this, &blue), row, 0);
+    grid->addWidget(frm01_dankag, row, 1);
+    grid->addWidget(label(QStringLiteral("カナ"), this, &blue), row, 2);
+    grid->addWidget(frm01_dankak, row++, 3);
+    grid->addWidget(label(QStringLiteral("檀家区分"), this, &blue), row, 0);
+    grid->addWidget(Frame2, row++, 1);
+    auto* candidates = new QHBoxLayout;
+    candidates->setSpacing(0);
+    candidates->addWidget(frm01_toshug);
+    candidates->addWidget(frm01_tsh_zkgr);
+    candidates->addStretch();
+    grid->addWidget(label(QStringLiteral("新当主氏名"), this, &blue), row, 0, Qt::AlignTop);
+    grid->addLayout(candidates, row++, 1, 1, 3);
+    grid->addWidget(label(QStringLiteral("カナシメイ"), this, &red), row, 0);
+    grid->addWidget(frm01_toshuk, row++, 1);
+    grid->addWidget(label(QStringLiteral("郵便番号"), this, &red), row, 0);
+    grid->addWidget(frm01_yubinno, row++, 1, Qt::AlignLeft);
+    grid->addWidget(label(QStringLiteral("住所１"), this, &red), row, 0);
+    grid->addWidget(frm01_jyusho1, row++, 1);
+    grid->addWidget(label(QStringLiteral("２"), this), row, 0, Qt::AlignRight);
+    grid->addWidget(frm01_jyusho2, row++, 1);
+    grid->addWidget(label(QStringLiteral("電話番号"), this, &red), row, 0);
+    grid->addWidget(frm01_tel, row, 1, Qt::AlignLeft);
+    grid->addWidget(label(QStringLiteral("FAX"), this), row, 2);
+    grid->addWidget(frm01_fax, row++, 3, Qt::AlignLeft);
+    grid->addWidget(label(QStringLiteral("地区"), this), row, 0);
+    grid->addWidget(frm01_地区, row++, 1, Qt::AlignLeft);
+    grid->addWidget(label(QStringLiteral("備考"), this), row, 0);
+    grid->addWidget(frm01_biko, row++, 1);
+    grid->setColumnStretch(4, 1);
+
+    家族一覧 = new QPushButton(QStringLiteral("家族一覧"), this);
+    家族一覧->setObjectName(QStringLiteral("家族一覧"));
+    更新 = new QPushButton(QStringLiteral("更新"), this);
+    更新->setObjectName(QStringLiteral("更新"));
+    終了 = makeCloseButton();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {家族一覧, 更新, 終了}) {
+        b->setMinimumSize(110, 32);
+        buttons->addWidget(b);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addStretch();
+    outer->addLayout(buttons);
+
+    setTabChain({frm01_no, frm01_eno, frm01_dankag, frm01_dankak, frm01_dnkkbn1, frm01_dnkkbn2, frm01_toshug,
+                 frm01_toshuk, frm01_yubinno, frm01_jyusho1, frm01_jyusho2, frm01_tel, frm01_fax, frm01_地区,
+                 frm01_biko, 家族一覧, 更新, 終了});
+
+    // The selection, not the current line: a click selects after it has
+    // moved the current line, and a pick that fails must clear both.
+    QObject::connect(frm01_toshug, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = frm01_toshug->selectedItems();
+        if (selected.isEmpty()) return;
+        const int line = frm01_toshug->row(selected.first());
+        // A look-up that failed on the way leaves no half-made pick behind.
+        if (!guarded([&] { PickCandidate(line); })) ClearPick();
+    });
+    onClicked(更新, [this] { Update(); });
+    onClicked(家族一覧, [this] { OpenFamilyList(); });
+}
+
+void 代替当::load() {
+    家族一覧->setEnabled(screens::ScreenRegistry::instance().has(kFamilyList));
+    FillMasterList(records::MasterCategory::地区, frm01_地区);
+
+    ScreenHouseholdNo = HandOverRecord.HouseholdNo;
+    ScreenHouseholdName = HandOverRecord.HouseholdName;
+    showNumbers(HandOverRecord.HouseholdNo, HandOverRecord.HouseholdNo2);
+    frm01_dankag->setText(HandOverRecord.HouseholdName);
+    frm01_dankak->setText(HandOverRecord.HouseholdKana);
+    (HandOverRecord.HouseholdClass == records::HouseholdClass::檀家 ? frm01_dnkkbn1 : frm01_dnkkbn2)->setChecked(true);
+    frm01_yubinno->setText(HandOverRecord.PostalCode);
+    frm01_jyusho1->setText(HandOverRecord.Address1);
+    frm01_jyusho2->setText(HandOverRecord.Address2);
+    frm01_tel->setText(HandOverRecord.Tel);
+    frm01_fax->setText(HandOverRecord.Fax);
+    frm01_地区->setEditText(HandOverRecord.District);
+    frm01_biko->setText(HandOverRecord.HouseholdRemarks);
+    LoadCandidates();
+}
+
+void 代替当::LoadCandidates() {
+    std::vector<records::FamilyMember> members;
+    {
+        db::Database db;
+        members = records::livingMembersOf(db, ScreenHouseholdNo);
+    }
+    const QSignalBlocker blocker(frm01_toshug);
+    for (const records::FamilyMember& m : members) {
+        frm01_toshug->addItem(m.tblkzk_nameg);
+        frm01_tsh_zkgr->addItem(m.tblkzk_zokugara);
+    }
+}
+
+void 代替当::PickCandidate(int line) {
+    const QString name = frm01_toshug->item(line)->text();
+    picked_.clear();
+    std::optional<records::FamilyMember> member;
+    {
+        db::Database db;
+        member = records::findFamilyMember(db, ScreenHouseholdNo, ScreenHouseholdName, name);
+    }
+    if (!member) {
+        // The boxes may still show the member picked before: without a pick,
+        // 更新 cannot store that member's data under this name.
+        ClearPick();
+        exclaim(kMemberNotFound);
+        return;
+    }
+    picked_ = name;
+    showNumbers(member->tblkzk_no1, 0);
+    frm01_dankag->setText(member->tblkzk_dnknameg);
+    frm01_dankak->setText(member->tblkzk_dnknamek);
+    frm01_toshuk->setText(member->tblkzk_namek);
+    frm01_yubinno->setText(member->tblkzk_yubin);
+    frm01_jyusho1->setText(member->tblkzk_jusho1);
+    frm01_tel->setText(member->tblkzk_tel);
+    frm01_jyusho2->setText(member->tblkzk_jusho2);
+    frm01_地区->setEditText(member->tblkzk_chiku);
+    frm01_biko->setText(member->tblkzk_bikou);
+    // A member without a fax of their own keeps the household's.
+    if (!member->tblkzk_fax.isEmpty()) frm01_fax->setText(member->tblkzk_fax);
+}
+
+void 代替当::ClearPick() {
+    picked_.clear();
+    const QSignalBlocker blocker(frm01_toshug);
+    frm01_toshug->clearSelection();
+    frm01_toshug->setCurrentRow(-1);
+}
+
+bool 代替当::CheckSuccessionInput() {
+    check_.start();
+    const auto require = [this](QWidget* field, bool filled) {
+        if (filled)
+            check_.PassField(field);
+        else
+            check_.FailField(field, kCheckFailed);
+    };
+    for (QLineEdit* b : {frm01_dankag, frm01_dankak, frm01_yubinno, frm01_jyusho1, frm01_tel})
+        require(b, !b->text().isEmpty());
+    require(frm01_toshug, !picked_.isEmpty());
+    require(frm01_toshuk, !frm01_toshuk->text().isEmpty());
+    return !check_.failed();
+}
+
+void 代替当::Update() {
+    if (!CheckSuccessionInput()) {
+        exclaim(kCheckFailed);
+        return;
+    }
+    if (!ask(kConfirmChange)) return;
+
+    HandOverRecord.HouseholdNo = shownNo_;
+    HandOverRecord.HouseholdNo2 = shownNo2_;
+
+    records::Household household;
+    household.tbldnk_nameg = frm01_dankag->text();
+    household.tbldnk_namek = frm01_dankak->text();
+    household.tbldnk_dnkkbn = householdClass();
+    household.tbldnk_yubin = frm01_yubinno->text();
+    household.tbldnk_jyusho1 = frm01_jyusho1->text();
+    household.tbldnk_jyusho2 = frm01_jyusho2->text();
+    household.tbldnk_tel = frm01_tel->text();
+    household.tbldnk_fax = frm01_fax->text();
+    household.tbldnk_chiku = frm01_地区->currentText();
+    household.tbldnk_bikou = frm01_biko->text();
+    household.tbldnk_kanaidx = records::kanaIndex(frm01_dankak->text());
+    household.tbldnk_toshug = picked_;
+    household.tbldnk_toshuk = frm01_toshuk->text();
+
+    records::FamilyMember head;
+    head.tblkzk_zokugara = kHead;
+    head.tblkzk_dohkyokbn = records::Cohabitation::同居;
+    head.tblkzk_seishikbn = records::LifeStatus::Living;
+    head.tblkzk_yubin = frm01_yubinno->text();
+    head.tblkzk_jusho1 = frm01_jyusho1->text();
+    head.tblkzk_jusho2 = frm01_jyusho2->text();
+    head.tblkzk_tel = frm01_tel->text();
+    head.tblkzk_fax = frm01_fax->text();
+    head.tblkzk_chiku = frm01_地区->currentText();
+    head.tblkzk_bikou = frm01_biko->text();
+    head.tblkzk_kanaidx = records::kanaIndex(frm01_dankak->text());
+    head.tblkzk_add_ymd = QDate::currentDate();
+
+    // Both rows are one succession: a failure on the way stores neither.
+    bool householdFound = false;
+    bool memberFound = false;
+    {
+        db::Database db;
+        db::Transaction transaction(db);
+        householdFound = records::rewriteSuccessionHousehold(db, shownNo_, shownNo2_, household);
+        memberFound = records::rewriteNewHeadMember(db, ScreenHouseholdNo, ScreenHouseholdName, picked_, head);
+        transaction.commit();
+    }
+    exclaim(householdFound ? kHouseholdUpdated : kHouseholdMissing);
+    exclaim(memberFound ? kMemberUpdated : kMemberNotFound);
+
+    // The question leads to the family-member screen; without it in the
+    // program there is nothing to ask.
+    if (!screens::ScreenRegistry::instance().has(kFamilyMember)) return;
+    if (!ask(kAskOtherMembers)) return;
+    CopyScreenToHandOver();
+    screens::ScreenRegistry::instance().open(kFamilyMember);
+}
+
+void 代替当::CopyScreenToHandOver() {
+    HandOverRecord.HouseholdNo = shownNo_;
+    HandOverRecord.HouseholdNo2 = shownNo2_;
+    HandOverRecord.HouseholdName = frm01_dankag->text();
+    HandOverRecord.HouseholdKana = frm01_dankak->text();
+    HandOverRecord.HeadName = picked_;
+    HandOverRecord.HeadKana = frm01_toshuk->text();
+    HandOverRecord.PostalCode = frm01_yubinno->text();
+    HandOverRecord.Address1 = frm01_jyusho1->text();
+    HandOverRecord.Address2 = frm01_jyusho2->text();
+    HandOverRecord.Tel = frm01_tel->text();
+    HandOverRecord.Fax = frm01_fax->text();
+    HandOverRecord.District = frm01_地区->currentText();
+    HandOverRecord.HouseholdRemarks = frm01_biko->text();
+    HandOverRecord.HouseholdClass = householdClass();
+}
+
+void 代替当::OpenFamilyList() {
+    CopyScreenToHandOver();
+    screens::ScreenRegistry::instance().open(kFamilyList);
+}
+
+void 代替当::showNumbers(qint16 no, qint16 no2) {
+    shownNo_ = no;
+    shownNo2_ = no2;
+    frm01_no->setText(QString::number(no));
+    frm01_eno->setText(QString::number(no2));
+}
+
+QString 代替当::householdClass() const {
+    return frm01_dnkkbn1->isChecked() ? records::HouseholdClass::檀家 : records::HouseholdClass::一般;
+}
