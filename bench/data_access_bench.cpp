@@ -1,6 +1,7 @@
 // Timings of the data layer on a file of office size: 30,000 households and
 // 200,000 memorial services. Each operation opens and releases the file as
 // the screens do.
+#include <benchmark/benchmark.h>
 #include <database/database.h>
 #include <database/indexed_table.h>
 #include <database/row_set.h>
@@ -9,8 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
 // vesmora-newdb [PATH]: prepares a new, empty database file (default
 // ./Vesmora.mdb) with every table, index, query and first row.
-#include "new_database.h"
-
 #include <QCoreApplication>
 #include <QStringList>
-
 #include <cstdio>
+
+#include "new_database.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

@@ -1,9 +1,8 @@
 #include <database/database.h>
-#include <screens/japanese.h>
-#include <screens/screen_registry.h>
-
 #include <households_screens.h>
 #include <menu.h>
+#include <screens/japanese.h>
+#include <screens/screen_registry.h>
 
 #include <QApplication>
 #include <QDir>

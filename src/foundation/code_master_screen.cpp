@@ -2,7 +2,6 @@
 
 #include <code_master.h>
 #include <record_values.h>
-
 #include <widgets/field_style.h>
 #include <widgets/result_grid.h>
 
@@ -18,7 +17,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {

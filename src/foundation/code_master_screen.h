@@ -1,12 +1,11 @@
 #pragma once
 
-#include "input_check.h"
-
 #include <screens/screen.h>
 
 #include <QColor>
-
 #include <optional>
+
+#include "input_check.h"
 
 class QGroupBox;
 class QLabel;

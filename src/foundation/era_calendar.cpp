@@ -1,19 +1,17 @@
 #include "era_calendar.h"
 
-#include "hand_over_record.h"
-#include "input_check.h"
-
 #include <eras.h>
-#include <record_values.h>
-
 #include <messages/messages.h>
+#include <record_values.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>
 
 #include <QComboBox>
 #include <QLineEdit>
-
 #include <optional>
+
+#include "hand_over_record.h"
+#include "input_check.h"
 
 namespace {
 

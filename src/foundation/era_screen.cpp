@@ -2,7 +2,6 @@
 
 #include <eras.h>
 #include <record_values.h>
-
 #include <widgets/field_style.h>
 
 #include <QFontMetrics>

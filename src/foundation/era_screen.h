@@ -1,10 +1,10 @@
 #pragma once
 
-#include "input_check.h"
-
 #include <screens/screen.h>
 
 #include <optional>
+
+#include "input_check.h"
 
 class QLabel;
 class QLineEdit;

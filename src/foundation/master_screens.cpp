@@ -1,9 +1,9 @@
 #include "master_screens.h"
 
+#include <screens/screen_registry.h>
+
 #include "code_master_screen.h"
 #include "era_screen.h"
-
-#include <screens/screen_registry.h>
 
 void registerMasterScreens() {
     auto& registry = screens::ScreenRegistry::instance();

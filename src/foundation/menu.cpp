@@ -1,8 +1,5 @@
 #include "menu.h"
 
-#include "hand_over_record.h"
-#include "master_screens.h"
-
 #include <screens/screen_registry.h>
 
 #include <QGroupBox>
@@ -10,15 +7,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "hand_over_record.h"
+#include "master_screens.h"
+
 const std::vector<メニュー::FrameEntries>& メニュー::layout() {
     static const std::vector<FrameEntries> frames = {
-        {"Frame1", "檀家さん",
+        {"Frame1",
+         "檀家さん",
          {{"一覧表示", "一覧表示", "檀家一覧"},
           {"檀家登録", "照会･登録", "檀家登"},
           {"檀家一括登録", "檀家一括登録", "檀家一括"},
           {"檀家一括出力", "檀家一括出力", "檀家出力"}}},
         {"Frame2", "法要", {{"法要予定", "予約一覧", "法要一"}, {"法要通知", "法要通知", "法要通"}}},
-        {"Frame3", "お墓",
+        {"Frame3",
+         "お墓",
          {{"お墓一覧", "一覧表示", "お墓一"},
           {"管理費", "管理費通知", "お墓通"},
           {"お墓登録", "区画･登録", "お墓新"},

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Number issuing for the household screen, the plot entry screen and the two

@@ -1,11 +1,9 @@
 #include "pick_lists.h"
 
 #include <code_master.h>
-
 #include <widgets/era_date_entry.h>
 
 #include <QStringList>
-
 #include <limits>
 
 namespace MST設定 {

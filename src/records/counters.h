@@ -1,10 +1,9 @@
 #pragma once
 
-#include "households.h"
-
 #include <QString>
-
 #include <variant>
+
+#include "households.h"
 
 // The number counters (tbl_hatsuban): one row per counter, holding the last
 // number issued. Issuing only proposes a number; it becomes used when it is

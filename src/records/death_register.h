@@ -1,13 +1,12 @@
 #pragma once
 
-#include "households.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
+
+#include "households.h"
 
 // The death register (tbl_kakocho) and the memorial services (tbl_hohyo).
 namespace records {

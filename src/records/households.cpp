@@ -158,11 +158,11 @@ HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const st
 
 bool rewriteHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore) {
     static const QStringList rewritten = {
-        QStringLiteral("tbldnk_nameg"),   QStringLiteral("tbldnk_namek"),   QStringLiteral("tbldnk_dnkkbn"),
-        QStringLiteral("tbldnk_yubin"),   QStringLiteral("tbldnk_jyusho1"), QStringLiteral("tbldnk_jyusho2"),
-        QStringLiteral("tbldnk_tel"),     QStringLiteral("tbldnk_fax"),     QStringLiteral("tbldnk_chiku"),
-        QStringLiteral("tbldnk_bikou"),   QStringLiteral("tbldnk_kanaidx"), QStringLiteral("tbldnk_haka_basho"),
-        QStringLiteral("tbldnk_toshug"),  QStringLiteral("tbldnk_toshuk"),
+        QStringLiteral("tbldnk_nameg"),  QStringLiteral("tbldnk_namek"),   QStringLiteral("tbldnk_dnkkbn"),
+        QStringLiteral("tbldnk_yubin"),  QStringLiteral("tbldnk_jyusho1"), QStringLiteral("tbldnk_jyusho2"),
+        QStringLiteral("tbldnk_tel"),    QStringLiteral("tbldnk_fax"),     QStringLiteral("tbldnk_chiku"),
+        QStringLiteral("tbldnk_bikou"),  QStringLiteral("tbldnk_kanaidx"), QStringLiteral("tbldnk_haka_basho"),
+        QStringLiteral("tbldnk_toshug"), QStringLiteral("tbldnk_toshuk"),
     };
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_danka, idxdnk_no);
@@ -192,9 +192,9 @@ std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, 
     db::IndexedTable rows(db, table, index);
     rows.seek(QStringLiteral(">="), {householdNo});
     if (rows.noMatch()) return std::nullopt;
-    const int deleted = db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                       .arg(db::quoteIdentifier(table), db::quoteIdentifier(numberField)),
-                                   {householdNo});
+    const int deleted = db.execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db::quoteIdentifier(table), db::quoteIdentifier(numberField)),
+        {householdNo});
     transaction.commit();
     return deleted;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "record_values.h"
-
 #include <database/database.h>
 #include <database/indexed_table.h>
 #include <database/row.h>
@@ -9,13 +7,14 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "record_values.h"
 
 // Households (tbl_danka) and their members (tbl_kazoku), with the value sets
 // their fields hold. The column machinery at the end is shared by every
@@ -130,12 +129,10 @@ std::optional<Household> findHousehold(db::Database& db, qint16 no1, qint16 no2)
 // (the hub learns a typed district there), so a failed write leaves neither.
 enum class HouseholdAdd { Stored, NumberInUse };
 // A key already present is refused: nothing is stored, beforeStore does not run.
-HouseholdAdd addHouseholdRow(db::Database& db, const Household& record,
-                             const std::function<void()>& beforeStore = {});
+HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
 // Rewrites every field but the two numbers, tbldnk_oyano, tbldnk_bunkekbn and
 // tbldnk_addymd. False: no row has the key, nothing is written.
-bool rewriteHouseholdRow(db::Database& db, const Household& record,
-                         const std::function<void()>& beforeStore = {});
+bool rewriteHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
 // Deletes the one row; members, graves, death register and services stay.
 // False: no row has the key.
 bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);

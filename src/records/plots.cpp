@@ -74,9 +74,8 @@ int releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& t
     // Number, section, lot and fees are carried exactly as stored, so a
     // field without a value keeps none.
     static const QStringList carried = {
-        QStringLiteral("tblhak_no"),           QStringLiteral("tblhak_banchi1"),
-        QStringLiteral("tblhak_banchi2"),      QStringLiteral("tblhak_shiyo_ryokin"),
-        QStringLiteral("tblhak_kanri_ryokin"),
+        QStringLiteral("tblhak_no"),           QStringLiteral("tblhak_banchi1"),      QStringLiteral("tblhak_banchi2"),
+        QStringLiteral("tblhak_shiyo_ryokin"), QStringLiteral("tblhak_kanri_ryokin"),
     };
     int released = 0;
     for (const GravePlot& plot : plots) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "households.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <optional>
+
+#include "households.h"
 
 // The grave plots (tbl_ohaka).
 namespace records {

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
-
 #include <optional>
 
 // Conversions every records module shares: how a date, a 16-bit number and a

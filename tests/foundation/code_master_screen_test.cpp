@@ -1,11 +1,7 @@
-#include "test_support.h"
-
+#include <code_master.h>
 #include <master_screens.h>
 #include <menu.h>
 #include <pick_lists.h>
-
-#include <code_master.h>
-
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
@@ -13,33 +9,20 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
-
 #include <ostream>
+
+#include "test_support.h"
 
 namespace {
 
 using screens::ScreenRegistry;
-
-// Types as the user does: half-width characters as keys, Japanese through
-// the input method, which commits the converted text.
-void typeInto(QLineEdit* edit, const QString& text) {
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(edit, ch.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(ch));
-            QApplication::sendEvent(edit, &commit);
-        }
-    }
-}
 
 const QString kTitle = QStringLiteral("ｺｰﾄﾞﾏｽﾀｰ情報");
 const QString kOutOfRange = QStringLiteral("指示位置が有効範囲外です。");

@@ -1,9 +1,6 @@
-#include "test_support.h"
-
 #include <era_calendar.h>
 #include <hand_over_record.h>
 #include <input_check.h>
-
 #include <screens/screen.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>
@@ -14,10 +11,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <cctype>
 #include <ostream>
 #include <string>
+
+#include "test_support.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
-#include "test_support.h"
-
 #include <era_calendar.h>
 #include <master_screens.h>
-
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
@@ -13,26 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <ostream>
+
+#include "test_support.h"
 
 namespace {
 
 using screens::ScreenRegistry;
-
-// Types as the user does: half-width characters as keys, Japanese through
-// the input method, which commits the converted text.
-void typeInto(QLineEdit* edit, const QString& text) {
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(edit, ch.toLatin1());
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(ch));
-            QApplication::sendEvent(edit, &commit);
-        }
-    }
-}
 
 const QString kTitle = QStringLiteral("年号登録");
 const QString kYearMessage = QStringLiteral("入力された西暦年を確認して下さい。");

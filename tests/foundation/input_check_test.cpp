@@ -1,14 +1,11 @@
+#include <gtest/gtest.h>
 #include <hand_over_record.h>
 #include <input_check.h>
-
 #include <screens/screen.h>
 #include <widgets/field_style.h>
 
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 

@@ -1,13 +1,12 @@
-#include "test_support.h"
-
 #include <hand_over_record.h>
 #include <menu.h>
-
 #include <screens/screen_registry.h>
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+
+#include "test_support.h"
 
 using screens::ScreenRegistry;
 
@@ -39,8 +38,9 @@ TEST(HandOverRecordTest, ResetKeepsThePickedGraveAndTheCheckFields) {
     EXPECT_EQ(HandOverRecord.HouseholdNo2, 0);
     EXPECT_EQ(HandOverRecord.GraveNo, 0);
     EXPECT_EQ(HandOverRecord.AgeAtDeath, 0);
-    for (const QString* text : {&HandOverRecord.HouseholdName, &HandOverRecord.HouseholdRemarks,
-                                &HandOverRecord.RelatedPerson, &HandOverRecord.Relationship, &HandOverRecord.MemberName})
+    for (const QString* text :
+         {&HandOverRecord.HouseholdName, &HandOverRecord.HouseholdRemarks, &HandOverRecord.RelatedPerson,
+          &HandOverRecord.Relationship, &HandOverRecord.MemberName})
         EXPECT_TRUE(text->isEmpty());
     EXPECT_EQ(HandOverRecord.DeathDate, QDate(1899, 12, 30));
     EXPECT_EQ(HandOverRecord.ServiceDate, QDate(1899, 12, 30));
@@ -69,7 +69,8 @@ TEST_F(MenuTest, FramesButtonsCaptionsAndOrder) {
     EXPECT_EQ(menu->windowTitle(), "メニュー");
 
     const QList<std::pair<QString, QStringList>> expected = {
-        {"檀家さん", {"一覧表示:一覧表示", "檀家登録:照会･登録", "檀家一括登録:檀家一括登録", "檀家一括出力:檀家一括出力"}},
+        {"檀家さん",
+         {"一覧表示:一覧表示", "檀家登録:照会･登録", "檀家一括登録:檀家一括登録", "檀家一括出力:檀家一括出力"}},
         {"法要", {"法要予定:予約一覧", "法要通知:法要通知"}},
         {"お墓",
          {"お墓一覧:一覧表示", "管理費:管理費通知", "お墓登録:区画･登録", "お墓一括登録:お墓一括登録",
@@ -100,7 +101,8 @@ TEST_F(MenuTest, FramesButtonsCaptionsAndOrder) {
 TEST_F(MenuTest, TheFoundationRegistersTheMenuAndBothMasterScreens) {
     ScreenRegistry::instance().removeAllFactories();
     registerFoundationScreens();
-    for (const char* name : {"メニュー", "マスター登", "年号登"}) EXPECT_TRUE(ScreenRegistry::instance().has(name)) << name;
+    for (const char* name : {"メニュー", "マスター登", "年号登"})
+        EXPECT_TRUE(ScreenRegistry::instance().has(name)) << name;
 }
 
 TEST_F(MenuTest, LoadClearsTheRecordAndOpensOnlyBuiltScreens) {

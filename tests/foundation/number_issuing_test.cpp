@@ -1,8 +1,7 @@
-#include "test_support.h"
-
+#include <counters.h>
 #include <number_issuing.h>
 
-#include <counters.h>
+#include "test_support.h"
 
 namespace {
 

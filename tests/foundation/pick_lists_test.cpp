@@ -1,17 +1,14 @@
-#include "test_support.h"
-
-#include <pick_lists.h>
-
 #include <code_master.h>
-
+#include <pick_lists.h>
 #include <widgets/era_date_entry.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-
 #include <ostream>
+
+#include "test_support.h"
 
 namespace {
 

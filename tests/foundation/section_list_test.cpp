@@ -1,10 +1,9 @@
-#include "test_support.h"
-
+#include <database/database.h>
 #include <section_list.h>
 
-#include <database/database.h>
-
 #include <QComboBox>
+
+#include "test_support.h"
 
 namespace {
 

@@ -16,24 +16,12 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "stub_screen.h"
 #include "test_support.h"
 
 using screens::ScreenRegistry;
 
 namespace {
-
-// A screen that the list opens, standing in for the real one: it counts its
-// loads and keeps the hand-over record as its load step saw it.
-struct StubScreen : screens::Screen {
-    StubScreen(const QString& name, int& loads, HandOverRecordFields& seen)
-        : Screen(name, name), loads_(loads), seen_(seen) {}
-    void load() override {
-        ++loads_;
-        seen_ = HandOverRecord;
-    }
-    int& loads_;
-    HandOverRecordFields& seen_;
-};
 
 // Every field of the record as text, so that two records compare whole.
 QStringList fieldsOf(const HandOverRecordFields& r) {

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "stub_screen.h"
 #include "test_support.h"
 
 using screens::ScreenRegistry;
@@ -34,17 +35,6 @@ const QString kAskOthers = "その他の家族の続柄も変更しますか？"
 const QString kHousehold = "O'Neil \"山田\"";
 // The new head's kana is as long as the member row holds it.
 const QString kHanakoKana = "ヤマダハナコヤマダハナコヤマダハナコヤマダハナコヤ";
-
-struct StubScreen : screens::Screen {
-    StubScreen(const QString& name, int& loads, HandOverRecordFields& seen)
-        : Screen(name, name), loads_(loads), seen_(seen) {}
-    void load() override {
-        ++loads_;
-        seen_ = HandOverRecord;
-    }
-    int& loads_;
-    HandOverRecordFields& seen_;
-};
 
 class SuccessionTest : public DbTest {
 public:

@@ -1,14 +1,12 @@
-#include "test_support.h"
-
 #include <database/database.h>
 #include <database/indexed_table.h>
 #include <database/row_set.h>
-
 #include <new_database.h>
+#include <sqlite3.h>
 
 #include <QFile>
 
-#include <sqlite3.h>
+#include "test_support.h"
 
 using db::Database;
 using db::DatabaseError;
@@ -61,7 +59,7 @@ TEST_F(DatabaseTest, SeekComparesOverTheKeysInOrder) {
         {">", {2}, "三郎"},  // past every row of number 2
         {"<=", {2, "佐藤", "太郎"}, "太郎"},
         {"<", {2, "佐藤", "太郎"}, "二郎"},  // last row of number 1
-        {"<", {2}, "二郎"},  // last row of number 1
+        {"<", {2}, "二郎"},                  // last row of number 1
         {"<", {1}, nullptr},
         {">", {3}, nullptr},
         {">=", {0, "", ""}, "一郎"},
@@ -128,7 +126,7 @@ TEST_F(DatabaseTest, AddNewEditAndUpdateStoreTheBuffer) {
 
 TEST_F(DatabaseTest, ValuesAreDataNeverSql) {
     const QStringList names = {"O'Reilly", "a\"b", "100%", "a_b", "x -- y", "'; DROP TABLE tbl_danka; --",
-                               "𠮷野家", "ﾀﾅｶ"};
+                               "𠮷野家",   "ﾀﾅｶ"};
     {
         Database db;
         for (int i = 0; i < names.size(); ++i)

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <screens/screen.h>
 #include <widgets/field_style.h>
 
@@ -5,8 +6,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "test_support.h"
-
 #include <database/database_error.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
@@ -7,6 +5,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+
+#include "test_support.h"
 
 using screens::Screen;
 using screens::ScreenRegistry;

@@ -4,13 +4,10 @@
 // and the first rows. The file is read with the raw SQLite API so that the
 // check does not depend on the program's own data-access layer.
 
-#include "test_support.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QString>
-
 #include <cstddef>
 #include <initializer_list>
 #include <ios>
@@ -21,6 +18,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "test_support.h"
 
 namespace {
 
@@ -43,58 +42,60 @@ struct ExpectedTable {
 };
 
 const std::vector<ExpectedTable> kTables = {
-    {"tbl_nengo",
-     {{"tblnen_nengo", Text}, {"tblnen_snen", I16}, {"tblnen_enen", I16}}},
-    {"マスタ",
-     {{"マ_区分", I16}, {"マ_NO", I16}, {"マ_略称", Text}, {"マ_名称", Text}}},
+    {"tbl_nengo", {{"tblnen_nengo", Text}, {"tblnen_snen", I16}, {"tblnen_enen", I16}}},
+    {"マスタ", {{"マ_区分", I16}, {"マ_NO", I16}, {"マ_略称", Text}, {"マ_名称", Text}}},
     {"tbl_danka",
-     {{"tbldnk_no1", I16},        {"tbldnk_no2", I16},      {"tbldnk_nameg", Text},
-      {"tbldnk_namek", Text},     {"tbldnk_dnkkbn", Text},  {"tbldnk_toshug", Text},
-      {"tbldnk_toshuk", Text},    {"tbldnk_yubin", Text},   {"tbldnk_jyusho1", Text},
-      {"tbldnk_jyusho2", Text},   {"tbldnk_tel", Text},     {"tbldnk_fax", Text},
-      {"tbldnk_chiku", Text},     {"tbldnk_bikou", Text},   {"tbldnk_kanaidx", Text},
-      {"tbldnk_haka_basho", Text}, {"tbldnk_oyano", I16},   {"tbldnk_bunkekbn", Text},
+     {{"tbldnk_no1", I16},
+      {"tbldnk_no2", I16},
+      {"tbldnk_nameg", Text},
+      {"tbldnk_namek", Text},
+      {"tbldnk_dnkkbn", Text},
+      {"tbldnk_toshug", Text},
+      {"tbldnk_toshuk", Text},
+      {"tbldnk_yubin", Text},
+      {"tbldnk_jyusho1", Text},
+      {"tbldnk_jyusho2", Text},
+      {"tbldnk_tel", Text},
+      {"tbldnk_fax", Text},
+      {"tbldnk_chiku", Text},
+      {"tbldnk_bikou", Text},
+      {"tbldnk_kanaidx", Text},
+      {"tbldnk_haka_basho", Text},
+      {"tbldnk_oyano", I16},
+      {"tbldnk_bunkekbn", Text},
       {"tbldnk_addymd", Date}}},
     {"tbl_kazoku",
-     {{"tblkzk_no1", I16},         {"tblkzk_no2", I16},         {"tblkzk_dnknameg", Text},
-      {"tblkzk_dnknamek", Text},   {"tblkzk_nameg", Text},      {"tblkzk_namek", Text},
-      {"tblkzk_sei_gname", Text},  {"tblkzk_sei_gyy", Text},    {"tblkzk_sei_gmm", Text},
-      {"tblkzk_sei_gdd", Text},    {"tblkzk_sei_ymd", Date},    {"tblkzk_zokugara", Text},
-      {"tblkzk_dohkyokbn", Text},  {"tblkzk_seishikbn", I16},   {"tblkzk_yubin", Text},
-      {"tblkzk_jusho1", Text},     {"tblkzk_jusho2", Text},     {"tblkzk_tel", Text},
-      {"tblkzk_fax", Text},        {"tblkzk_chiku", Text},      {"tblkzk_bikou", Text},
-      {"tblkzk_kanaidx", Text},    {"tblkzk_add_ymd", Date}}},
-    {"tbl_hatsuban",
-     {{"tblno_key1", I16}, {"tblno_key2", Text}, {"tblno_sumino", I16}, {"tblno_edano", I16}}},
+     {{"tblkzk_no1", I16},        {"tblkzk_no2", I16},       {"tblkzk_dnknameg", Text},  {"tblkzk_dnknamek", Text},
+      {"tblkzk_nameg", Text},     {"tblkzk_namek", Text},    {"tblkzk_sei_gname", Text}, {"tblkzk_sei_gyy", Text},
+      {"tblkzk_sei_gmm", Text},   {"tblkzk_sei_gdd", Text},  {"tblkzk_sei_ymd", Date},   {"tblkzk_zokugara", Text},
+      {"tblkzk_dohkyokbn", Text}, {"tblkzk_seishikbn", I16}, {"tblkzk_yubin", Text},     {"tblkzk_jusho1", Text},
+      {"tblkzk_jusho2", Text},    {"tblkzk_tel", Text},      {"tblkzk_fax", Text},       {"tblkzk_chiku", Text},
+      {"tblkzk_bikou", Text},     {"tblkzk_kanaidx", Text},  {"tblkzk_add_ymd", Date}}},
+    {"tbl_hatsuban", {{"tblno_key1", I16}, {"tblno_key2", Text}, {"tblno_sumino", I16}, {"tblno_edano", I16}}},
     {"tbl_kakocho",
-     {{"tblkak_no", I16},          {"tblkak_dnknameg", Text},   {"tblkak_dnknamek", Text},
-      {"tblkak_zokunameg", Text},  {"tblkak_zokunamek", Text},  {"tblkak_sei_gname", Text},
-      {"tblkak_sei_gyy", Text},    {"tblkak_sei_gmm", Text},    {"tblkak_sei_gdd", Text},
-      {"tblkak_sei_ymd", Date},    {"tblkak_mei_gname", Text},  {"tblkak_mei_gyy", Text},
-      {"tblkak_mei_gmm", Text},    {"tblkak_mei_gdd", Text},    {"tblkak_mei_ymd", Date},
-      {"tblkak_kaimyoug", Text},   {"tblkak_kaimyouk", Text},   {"tblkak_kyounen", I16},
-      {"tblkak_kankeisha", Text},  {"tblkak_zokugara", Text},   {"tblkak_bikou", Text},
-      {"tblkak_haka_kbn", Text},   {"tblkak_haka_basho", Text}, {"tblkak_haka_no", I16},
-      {"tblkak_haka_blk1", Text},  {"tblkak_haka_bch", Text},   {"tblkak_kanaidx", Text},
-      {"tblkak_add_ymd", Date}}},
-    {"tbl_hohyo",
-     {{"tblhoy_no", I16},            {"tblhoy_danknameg", Text},  {"tblhoy_danknamek", Text},
-      {"tblhoy_zokunameg", Text},    {"tblhoy_zokunamek", Text},  {"tblhoy_kaimyog", Text},
-      {"tblhoy_kaimyok", Text},      {"tblhoy_meiymd", Date},     {"tblhoy_zokugara", Text},
-      {"tblhoy_kaiki_mei", Text},    {"tblhoy_kaiki_yymd", Date}, {"tblhoy_kaiki_s", I16},
-      {"tblhoy_kaiki_jymd", Date},   {"tblhoy_kaiki_rs", I16},    {"tblhoy_kaiki_rymd", Date},
-      {"tblhoy_kaiki_ampm", Text},   {"tblhoy_kaiki_hour", I16},  {"tblhoy_kaiki_mint", I16},
-      {"tblhoy_kaiki_basho", Text},  {"tblhoy_kaiki_seshug", Text}, {"tblhoy_ofuse", Yen},
-      {"tblhoy_tsuchi_s", I16},      {"tblhoy_tsuchi_ymd", Date}, {"tblhoy_kanaidx", Text},
-      {"tblhoy_bikou", Text},        {"tblhoy_add_ymd", Date}}},
-    {"tbl_ohaka",
-     {{"tblhak_no", I16},             {"tblhak_banchi1", Text},     {"tblhak_banchi2", Text},
-      {"tblhak_dnk_no", I16},         {"tblhak_dnk_kbn", Text},     {"tblhak_dnk_nameg", Text},
-      {"tblhak_dnk_namek", Text},     {"tblhak_bohyo_kbn", Text},   {"tblhak_bohyo_mei", Text},
-      {"tblhak_shiyo_stymd", Date},   {"tblhak_shiyo_ryokin", Yen}, {"tblhak_shiyo_jrymd", Date},
-      {"tblhak_kanri_ryokin", Yen},   {"tblhak_kanri_jrymd", Date}, {"tblhak_kanri_nxymd", Date},
-      {"tblhak_haiki_kbn", I16},      {"tblhak_haiki_ymd", Date},   {"tblhak_biko", Text},
-      {"tblhak_kanaidx", Text},       {"tblhak_add_ymd", Date}}},
+     {{"tblkak_no", I16},         {"tblkak_dnknameg", Text},  {"tblkak_dnknamek", Text},   {"tblkak_zokunameg", Text},
+      {"tblkak_zokunamek", Text}, {"tblkak_sei_gname", Text}, {"tblkak_sei_gyy", Text},    {"tblkak_sei_gmm", Text},
+      {"tblkak_sei_gdd", Text},   {"tblkak_sei_ymd", Date},   {"tblkak_mei_gname", Text},  {"tblkak_mei_gyy", Text},
+      {"tblkak_mei_gmm", Text},   {"tblkak_mei_gdd", Text},   {"tblkak_mei_ymd", Date},    {"tblkak_kaimyoug", Text},
+      {"tblkak_kaimyouk", Text},  {"tblkak_kyounen", I16},    {"tblkak_kankeisha", Text},  {"tblkak_zokugara", Text},
+      {"tblkak_bikou", Text},     {"tblkak_haka_kbn", Text},  {"tblkak_haka_basho", Text}, {"tblkak_haka_no", I16},
+      {"tblkak_haka_blk1", Text}, {"tblkak_haka_bch", Text},  {"tblkak_kanaidx", Text},    {"tblkak_add_ymd", Date}}},
+    {"tbl_hohyo", {{"tblhoy_no", I16},           {"tblhoy_danknameg", Text},    {"tblhoy_danknamek", Text},
+                   {"tblhoy_zokunameg", Text},   {"tblhoy_zokunamek", Text},    {"tblhoy_kaimyog", Text},
+                   {"tblhoy_kaimyok", Text},     {"tblhoy_meiymd", Date},       {"tblhoy_zokugara", Text},
+                   {"tblhoy_kaiki_mei", Text},   {"tblhoy_kaiki_yymd", Date},   {"tblhoy_kaiki_s", I16},
+                   {"tblhoy_kaiki_jymd", Date},  {"tblhoy_kaiki_rs", I16},      {"tblhoy_kaiki_rymd", Date},
+                   {"tblhoy_kaiki_ampm", Text},  {"tblhoy_kaiki_hour", I16},    {"tblhoy_kaiki_mint", I16},
+                   {"tblhoy_kaiki_basho", Text}, {"tblhoy_kaiki_seshug", Text}, {"tblhoy_ofuse", Yen},
+                   {"tblhoy_tsuchi_s", I16},     {"tblhoy_tsuchi_ymd", Date},   {"tblhoy_kanaidx", Text},
+                   {"tblhoy_bikou", Text},       {"tblhoy_add_ymd", Date}}},
+    {"tbl_ohaka", {{"tblhak_no", I16},           {"tblhak_banchi1", Text},     {"tblhak_banchi2", Text},
+                   {"tblhak_dnk_no", I16},       {"tblhak_dnk_kbn", Text},     {"tblhak_dnk_nameg", Text},
+                   {"tblhak_dnk_namek", Text},   {"tblhak_bohyo_kbn", Text},   {"tblhak_bohyo_mei", Text},
+                   {"tblhak_shiyo_stymd", Date}, {"tblhak_shiyo_ryokin", Yen}, {"tblhak_shiyo_jrymd", Date},
+                   {"tblhak_kanri_ryokin", Yen}, {"tblhak_kanri_jrymd", Date}, {"tblhak_kanri_nxymd", Date},
+                   {"tblhak_haiki_kbn", I16},    {"tblhak_haiki_ymd", Date},   {"tblhak_biko", Text},
+                   {"tblhak_kanaidx", Text},     {"tblhak_add_ymd", Date}}},
 };
 
 struct ExpectedIndex {
@@ -177,8 +178,7 @@ Result run(sqlite3* db, const std::string& sql, std::initializer_list<Value> par
         }
         result.rows.push_back(std::move(row));
     }
-    if (result.rc != SQLITE_DONE)
-        result.error = sqlite3_errmsg(db);
+    if (result.rc != SQLITE_DONE) result.error = sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     return result;
 }
@@ -194,15 +194,13 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::vector<std::string> fieldNames(const ExpectedTable& table) {
     std::vector<std::string> names;
-    for (const Field& field : table.fields)
-        names.emplace_back(field.name);
+    for (const Field& field : table.fields) names.emplace_back(field.name);
     return names;
 }
 
 const ExpectedTable& expectedTable(const std::string& name) {
     for (const ExpectedTable& table : kTables)
-        if (name == table.name)
-            return table;
+        if (name == table.name) return table;
     throw std::logic_error("no expected table " + name);
 }
 
@@ -262,21 +260,19 @@ TEST_F(SchemaTest, EveryFieldAcceptsOnlyValuesOfItsKind) {
     query(db.get(), "BEGIN");  // one commit instead of one per probe; a refused row ends only its statement
     for (const ExpectedTable& table : kTables) {
         for (const Field& field : table.fields) {
-            const std::string insert =
-                "INSERT INTO " + quoted(table.name) + " (" + quoted(field.name) + ") VALUES (?)";
-            const std::string readBack = "SELECT typeof(" + quoted(field.name) + "), " + quoted(field.name) +
-                                         " FROM " + quoted(table.name) + " WHERE rowid = last_insert_rowid()";
+            const std::string insert = "INSERT INTO " + quoted(table.name) + " (" + quoted(field.name) + ") VALUES (?)";
+            const std::string readBack = "SELECT typeof(" + quoted(field.name) + "), " + quoted(field.name) + " FROM " +
+                                         quoted(table.name) + " WHERE rowid = last_insert_rowid()";
             for (const Probe& probe : probes.at(field.kind)) {
                 const Result result = run(db.get(), insert, {probe.value});
-                const std::string where = table.name + "."s + field.name + " probe #" +
-                                          std::to_string(&probe - probes.at(field.kind).data());
+                const std::string where =
+                    table.name + "."s + field.name + " probe #" + std::to_string(&probe - probes.at(field.kind).data());
                 if (!probe.accepted) {
                     EXPECT_EQ(result.rc, SQLITE_CONSTRAINT_CHECK) << where << ": " << result.error;
                     continue;
                 }
                 ASSERT_EQ(result.rc, SQLITE_DONE) << where << ": " << result.error;
-                EXPECT_EQ(query(db.get(), readBack), (std::vector<Row>{{probe.storedType, probe.storedText}}))
-                    << where;
+                EXPECT_EQ(query(db.get(), readBack), (std::vector<Row>{{probe.storedType, probe.storedText}})) << where;
             }
         }
     }
@@ -288,17 +284,14 @@ TEST_F(SchemaTest, IndexesHaveTheirTableKeysAndUniqueness) {
     for (const ExpectedTable& table : kTables) {
         // PRAGMA index_list: seq, name, unique, origin, partial
         std::map<std::string, Row> actual;
-        for (const Row& row : query(db.get(), "PRAGMA index_list(" + quoted(table.name) + ")"))
-            actual[row[1]] = row;
+        for (const Row& row : query(db.get(), "PRAGMA index_list(" + quoted(table.name) + ")")) actual[row[1]] = row;
 
         std::set<std::string> expectedNames;
         for (const ExpectedIndex& index : kIndexes) {
-            if (index.table != std::string(table.name))
-                continue;
+            if (index.table != std::string(table.name)) continue;
             expectedNames.insert(index.name);
             const auto found = actual.find(index.name);
-            if (found == actual.end())
-                continue;  // reported by the name comparison below
+            if (found == actual.end()) continue;  // reported by the name comparison below
             const Row& row = found->second;
             EXPECT_EQ(row[2], index.unique ? "1" : "0") << index.name << " uniqueness";
             EXPECT_EQ(row[3], "c") << index.name << " should be a named index, not a constraint";
@@ -307,8 +300,7 @@ TEST_F(SchemaTest, IndexesHaveTheirTableKeysAndUniqueness) {
             // PRAGMA index_xinfo: seqno, cid, name, desc, coll, key
             std::vector<std::string> keys;
             for (const Row& key : query(db.get(), "PRAGMA index_xinfo(" + quoted(index.name) + ")")) {
-                if (key[5] != "1")
-                    continue;  // the rowid that ends every index entry
+                if (key[5] != "1") continue;  // the rowid that ends every index entry
                 keys.push_back(key[2]);
                 EXPECT_EQ(key[3], "0") << index.name << "." << key[2] << " should be ascending";
                 EXPECT_EQ(key[4], "BINARY") << index.name << "." << key[2] << " collation";
@@ -316,8 +308,7 @@ TEST_F(SchemaTest, IndexesHaveTheirTableKeysAndUniqueness) {
             EXPECT_EQ(keys, index.keys) << index.name;
         }
         std::set<std::string> actualNames;
-        for (const auto& [name, row] : actual)
-            actualNames.insert(name);
+        for (const auto& [name, row] : actual) actualNames.insert(name);
         EXPECT_EQ(actualNames, expectedNames) << "indexes of " << table.name;
     }
 }
@@ -328,21 +319,20 @@ struct Household {
     long long no;
     const char* kana;  // nullptr: no kana at all
 };
-const std::vector<Household> kHouseholds = {
-    {11, "ｱｵｷ"}, {12, "アオキ"}, {13, "あおき"}, {14, "ヴィラ"}, {15, "ぁ"},
-    {21, "ｶﾞﾄｳ"},  // half-width voiced: base letter, then ﾞ
-    {22, "ガトウ"}, {23, "ヶ"}, {24, "ゕ"},
-    {32, "サトウ"}, {31, "サトウ"},  // same kana: by number
-    {33, "サイトウ"}, {34, "じん"},
-    {41, "ッ"}, {42, "ﾂﾁﾔ"}, {43, "ぢ"}, {44, "ｯ"},
-    {51, "ﾉｸﾞﾁ"}, {52, "なかむら"},
-    {61, "パク"}, {62, "ﾎﾝﾀﾞ"}, {63, "ぶ"}, {64, "ㇷ"},
-    {71, "ﾏﾂﾓﾄ"}, {72, "もり"},
-    {81, "ョ"}, {82, "ﾔﾏﾀﾞ"}, {83, "ゆ"}, {84, "ｬ"},
-    {91, "リ"}, {92, "ﾚ"}, {93, "ろ"},
-    {101, "ヲ"}, {102, "ン"}, {103, "ヷ"}, {104, "ゐ"}, {105, "ﾜﾀﾞ"}, {106, "ｦ"}, {107, "ﾝ"}, {108, "ゎ"},
-    {111, nullptr}, {112, ""}, {113, "Abe"}, {114, "山田"}, {115, "ﾞ"}, {116, "ー"}, {117, "ゝ"},
-    {118, " "}, {119, "ｰ"},
+const std::vector<Household>
+    kHouseholds =
+        {
+            {11, "ｱｵｷ"},      {12, "アオキ"}, {13, "あおき"},   {14, "ヴィラ"}, {15, "ぁ"},
+            {21, "ｶﾞﾄｳ"},  // half-width voiced: base letter, then ﾞ
+            {22, "ガトウ"},   {23, "ヶ"},     {24, "ゕ"},       {32, "サトウ"}, {31, "サトウ"},  // same kana: by number
+            {33, "サイトウ"}, {34, "じん"},   {41, "ッ"},       {42, "ﾂﾁﾔ"},    {43, "ぢ"},
+            {44, "ｯ"},        {51, "ﾉｸﾞﾁ"},   {52, "なかむら"}, {61, "パク"},   {62, "ﾎﾝﾀﾞ"},
+            {63, "ぶ"},       {64, "ㇷ"},     {71, "ﾏﾂﾓﾄ"},     {72, "もり"},   {81, "ョ"},
+            {82, "ﾔﾏﾀﾞ"},     {83, "ゆ"},     {84, "ｬ"},        {91, "リ"},     {92, "ﾚ"},
+            {93, "ろ"},       {101, "ヲ"},    {102, "ン"},      {103, "ヷ"},    {104, "ゐ"},
+            {105, "ﾜﾀﾞ"},     {106, "ｦ"},     {107, "ﾝ"},       {108, "ゎ"},    {111, nullptr},
+            {112, ""},        {113, "Abe"},   {114, "山田"},    {115, "ﾞ"},     {116, "ー"},
+            {117, "ゝ"},      {118, " "},     {119, "ｰ"},
 };
 
 // Each list in kana order (binary: hiragana, katakana, half-width), then by number.
@@ -368,8 +358,7 @@ TEST_F(SchemaTest, KanaRowListsHoldTheirHouseholdsInKanaThenNumberOrder) {
     const std::vector<std::string> householdFields = fieldNames(expectedTable("tbl_danka"));
     for (const auto& [view, numbers] : kKanaRowLists) {
         std::vector<std::string> columns;
-        for (const Row& row : query(db.get(), "PRAGMA table_info(" + quoted(view) + ")"))
-            columns.push_back(row[1]);
+        for (const Row& row : query(db.get(), "PRAGMA table_info(" + quoted(view) + ")")) columns.push_back(row[1]);
         EXPECT_EQ(columns, householdFields) << view;
     }
 
@@ -408,7 +397,8 @@ TEST_F(SchemaTest, EveryKanaLetterIsListedOnExactlyOneTab) {
         for (int codePoint = block.first; codePoint <= block.last; ++codePoint) {
             const long long no = static_cast<long long>(codePointOf.size()) + 1;
             codePointOf[no] = codePoint;
-            query(db.get(), "INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_namek) VALUES (?, 0, char(?) || 'ア')",
+            query(db.get(),
+                  "INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_namek) VALUES (?, 0, char(?) || 'ア')",
                   {no, static_cast<long long>(codePoint)});
         }
     }

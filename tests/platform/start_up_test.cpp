@@ -1,11 +1,11 @@
-#include "test_support.h"
-
 #include <new_database.h>
 #include <screens/japanese.h>
 
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "test_support.h"
 
 namespace {
 

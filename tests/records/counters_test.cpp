@@ -1,8 +1,7 @@
-#include "test_support.h"
-
 #include <counters.h>
-
 #include <database/database.h>
+
+#include "test_support.h"
 
 using namespace records;
 

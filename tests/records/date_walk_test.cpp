@@ -1,9 +1,8 @@
-#include "test_support.h"
-
+#include <database/database.h>
 #include <death_register.h>
 #include <plots.h>
 
-#include <database/database.h>
+#include "test_support.h"
 
 using namespace records;
 

@@ -1,19 +1,17 @@
-#include "test_support.h"
-
 #include <counters.h>
-#include <death_register.h>
-#include <households.h>
-#include <plots.h>
-
 #include <database/database.h>
 #include <database/database_error.h>
 #include <database/indexed_table.h>
 #include <database/statement.h>
+#include <death_register.h>
+#include <households.h>
+#include <plots.h>
 
 #include <QSet>
-
 #include <utility>
 #include <vector>
+
+#include "test_support.h"
 
 using namespace records;
 

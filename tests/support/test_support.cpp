@@ -1,13 +1,15 @@
 #include "test_support.h"
 
-#include <new_database.h>
-
 #include <database/database.h>
+#include <new_database.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
 
 void DbTest::SetUp() {
     previousDir_ = QDir::currentPath();
@@ -44,6 +46,18 @@ QStringList DbTest::column(const QString& query) {
     QStringList out;
     while (stmt.step()) out << stmt.row().at(0).toString();
     return out;
+}
+
+void typeInto(QLineEdit* edit, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(edit, ch.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(edit, &commit);
+        }
+    }
 }
 
 void resetScreens() {

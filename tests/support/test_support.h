@@ -1,12 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <messages/messages.h>
 
 #include <QString>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 
 // Each test runs in its own temporary folder, made current, holding a fresh
@@ -31,6 +29,12 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString previousDir_;
 };
+
+class QLineEdit;
+
+// Types into a box as the user does: half-width characters as keys,
+// Japanese through the input method, which commits the converted text.
+void typeInto(QLineEdit* edit, const QString& text);
 
 // Closes every open screen and forgets the registered factories and hook.
 void resetScreens();

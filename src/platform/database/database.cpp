@@ -1,10 +1,10 @@
 #include "database.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace db {
 
@@ -49,8 +49,7 @@ bool isLockCode(int code) {
 
 }  // namespace
 
-DatabaseError::DatabaseError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
+DatabaseError::DatabaseError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
 namespace messages {
 
@@ -138,11 +137,9 @@ const Database::IndexInfo& Database::indexInfo(const QString& index) {
     auto it = conn_->indexes.find(index);
     if (it != conn_->indexes.end()) return it.value();
     IndexInfo info;
-    info.table = scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                        {index})
+    info.table = scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index})
                      .toString();
-    Statement keys(*this,
-                   QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
+    Statement keys(*this, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
                    {index});
     while (keys.step()) {
         const Row r = keys.row();
@@ -166,8 +163,7 @@ void Database::fail(int code, const QString& context) const {
     sqlite3* h = conn_ ? conn_->handle : nullptr;
     const QString detail = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     if (isLockCode(code)) throw DatabaseError(messages::lockedFile(directory()));
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw DatabaseError(messages::notADatabase(directory()));
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw DatabaseError(messages::notADatabase(directory()));
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH)
         throw DatabaseError(messages::unreadableFile(directory()));
     if (primary == SQLITE_READONLY) {
@@ -181,8 +177,7 @@ void Database::fail(int code, const QString& context) const {
             "入力された値が項目の範囲を超えています（数値は -32768～32767）。処理は行われませんでした。"));
     }
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
-        throw DatabaseError(
-            QStringLiteral("同じキーのデータが既に登録されています。処理は行われませんでした。"));
+        throw DatabaseError(QStringLiteral("同じキーのデータが既に登録されています。処理は行われませんでした。"));
     }
     if (primary == SQLITE_FULL) {
         throw DatabaseError(QStringLiteral("ディスクの空きが足りないため、データを保存できませんでした。"));

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "database_error.h"
-#include "statement.h"
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
+
+#include "database_error.h"
+#include "statement.h"
 
 struct sqlite3;
 

@@ -30,8 +30,8 @@ IndexedTable::IndexedTable(Database& db, const QString& table, const QString& in
     : db_(db), table_(table), index_(index) {
     const Database::IndexInfo& info = db_.indexInfo(index);
     if (info.keys.isEmpty() || info.table != table) {
-        throw DatabaseError(QStringLiteral("データベースファイルに表「%1」の索引「%2」がありません。")
-                                .arg(table, index));
+        throw DatabaseError(
+            QStringLiteral("データベースファイルに表「%1」の索引「%2」がありません。").arg(table, index));
     }
     if (info.descending) {
         throw DatabaseError(QStringLiteral("索引「%1」は降順のキーを持つため使えません。").arg(index));
@@ -180,9 +180,7 @@ void IndexedTable::update() {
     refreshCurrent();
 }
 
-void IndexedTable::refreshCurrent() {
-    readOne(QStringLiteral("rowid = ?"), {rowid_}, false);
-}
+void IndexedTable::refreshCurrent() { readOne(QStringLiteral("rowid = ?"), {rowid_}, false); }
 
 void IndexedTable::remove() {
     row();

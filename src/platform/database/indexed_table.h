@@ -1,14 +1,13 @@
 #pragma once
 
-#include "database.h"
-#include "row.h"
-
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <optional>
+
+#include "database.h"
+#include "row.h"
 
 namespace db {
 

@@ -1,10 +1,9 @@
 #include "row_set.h"
 
-#include "database_error.h"
-
 #include <QDate>
-
 #include <limits>
+
+#include "database_error.h"
 
 namespace db {
 
@@ -26,9 +25,7 @@ bool RowSet::fetchTo(int i) {
     return i >= 0 && i < static_cast<int>(rows_.size());
 }
 
-bool RowSet::eof() const {
-    return pos_ >= static_cast<int>(rows_.size()) && done_;
-}
+bool RowSet::eof() const { return pos_ >= static_cast<int>(rows_.size()) && done_; }
 
 bool RowSet::bof() const { return pos_ < 0 || (rows_.empty() && done_); }
 
@@ -98,13 +95,13 @@ namespace {
 // SQLite's order of storage classes: NULL, then numbers, then texts.
 int typeRank(const QVariant& v) {
     switch (storageClassOf(v)) {
-    case StorageClass::Null:
-        return 0;
-    case StorageClass::Integer:
-    case StorageClass::Real:
-        return 1;
-    case StorageClass::Text:
-        break;
+        case StorageClass::Null:
+            return 0;
+        case StorageClass::Integer:
+        case StorageClass::Real:
+            return 1;
+        case StorageClass::Text:
+            break;
     }
     return 2;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "database.h"
-#include "row.h"
-#include "statement.h"
-
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "database.h"
+#include "row.h"
+#include "statement.h"
 
 namespace db {
 

@@ -1,30 +1,30 @@
 #include "statement.h"
 
-#include "database.h"
+#include <sqlite3.h>
 
 #include <QDate>
 
-#include <sqlite3.h>
+#include "database.h"
 
 namespace db {
 
 StorageClass storageClassOf(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return StorageClass::Null;
     switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return StorageClass::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return StorageClass::Real;
-    default:
-        return StorageClass::Text;
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return StorageClass::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return StorageClass::Real;
+        default:
+            return StorageClass::Text;
     }
 }
 
@@ -38,20 +38,20 @@ namespace {
 void bindOne(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
     int rc = SQLITE_OK;
     switch (storageClassOf(v)) {
-    case StorageClass::Null:
-        rc = sqlite3_bind_null(stmt, index);
-        break;
-    case StorageClass::Integer:
-        rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-        break;
-    case StorageClass::Real:
-        rc = sqlite3_bind_double(stmt, index, v.toDouble());
-        break;
-    case StorageClass::Text: {
-        const QByteArray text = storedText(v);
-        rc = sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
+        case StorageClass::Null:
+            rc = sqlite3_bind_null(stmt, index);
+            break;
+        case StorageClass::Integer:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case StorageClass::Real:
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case StorageClass::Text: {
+            const QByteArray text = storedText(v);
+            rc = sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
     }
     if (rc != SQLITE_OK) db.fail(rc);
 }
@@ -60,8 +60,7 @@ void bindOne(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
 
 Statement::Statement(Database& db, const QString& sql, const Params& params) : db_(db), sql_(sql) {
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()),
-                                      &stmt_, nullptr);
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) db.fail(rc);
     if (sqlite3_bind_parameter_count(stmt_) != params.size()) {
         sqlite3_finalize(stmt_);
@@ -85,10 +84,7 @@ bool Statement::step() {
     db_.fail(rc);
 }
 
-void Statement::reset() {
-    sqlite3_reset(stmt_);
-}
-
+void Statement::reset() { sqlite3_reset(stmt_); }
 
 Row Statement::row() const {
     const int columns = sqlite3_column_count(stmt_);
@@ -96,20 +92,20 @@ Row Statement::row() const {
     values.reserve(columns);
     for (int i = 0; i < columns; ++i) {
         switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_NULL:
-            values.append(QVariant());
-            break;
-        case SQLITE_INTEGER:
-            values.append(QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i))));
-            break;
-        case SQLITE_FLOAT:
-            values.append(QVariant(sqlite3_column_double(stmt_, i)));
-            break;
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-            values.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i))));
-            break;
-        }
+            case SQLITE_NULL:
+                values.append(QVariant());
+                break;
+            case SQLITE_INTEGER:
+                values.append(QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i))));
+                break;
+            case SQLITE_FLOAT:
+                values.append(QVariant(sqlite3_column_double(stmt_, i)));
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+                values.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i))));
+                break;
+            }
         }
     }
     return Row(names_, std::move(values));

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "row.h"
-
 #include <QString>
 #include <QVariant>
-
 #include <memory>
+
+#include "row.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,14 +1,12 @@
 #include "screen.h"
 
-#include "screen_registry.h"
+#include <QCloseEvent>
+#include <QPushButton>
+#include <exception>
 
 #include "../database/database_error.h"
 #include "../messages/messages.h"
-
-#include <QCloseEvent>
-#include <QPushButton>
-
-#include <exception>
+#include "screen_registry.h"
 
 namespace screens {
 

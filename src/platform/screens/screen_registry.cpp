@@ -1,10 +1,10 @@
 #include "screen_registry.h"
 
-#include "screen.h"
-
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include "screen.h"
 
 namespace screens {
 

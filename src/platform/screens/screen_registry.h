@@ -3,7 +3,6 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 
 class QEventLoop;

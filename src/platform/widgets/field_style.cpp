@@ -16,8 +16,7 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     p.setColor(QPalette::ButtonText, colour);
     widget->setPalette(p);
     // An editable combo box draws its text with its line edit's palette.
-    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
-        combo->lineEdit()->setPalette(p);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) combo->lineEdit()->setPalette(p);
 }
 
 QColor textColour(const QWidget* widget) { return widget->palette().color(QPalette::Text); }

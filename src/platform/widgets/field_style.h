@@ -8,14 +8,14 @@ class QWidget;
 namespace field_style {
 
 // The colours the screens use.
-inline const QColor kFailingText{255, 0, 0};     // a field that failed its check
-inline const QColor kPassingText{0, 0, 0};       // a field that passed
-inline const QColor kDarkRedText{128, 0, 0};     // failing boxes of the era screen
-inline const QColor kDisplayBox{224, 224, 224};  // boxes the screen fills
-inline const QColor kSelectedRow{128, 255, 128}; // the picked row of a list
-inline const QColor kWhite{255, 255, 255};       // a row losing the highlight
-inline const QColor kRequiredLabel{255, 0, 0};   // labels of required items
-inline const QColor kTakenOverLabel{0, 0, 255};  // labels of items taken over unchanged
+inline const QColor kFailingText{255, 0, 0};      // a field that failed its check
+inline const QColor kPassingText{0, 0, 0};        // a field that passed
+inline const QColor kDarkRedText{128, 0, 0};      // failing boxes of the era screen
+inline const QColor kDisplayBox{224, 224, 224};   // boxes the screen fills
+inline const QColor kSelectedRow{128, 255, 128};  // the picked row of a list
+inline const QColor kWhite{255, 255, 255};        // a row losing the highlight
+inline const QColor kRequiredLabel{255, 0, 0};    // labels of required items
+inline const QColor kTakenOverLabel{0, 0, 255};   // labels of items taken over unchanged
 
 // The colour of the text a user types or reads in a box (and of a label's
 // caption).
