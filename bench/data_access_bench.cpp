@@ -7,7 +7,9 @@
 #include <database/row_set.h>
 #include <new_database.h>
 
-#include <QCoreApplication>
+#include <widgets/paged_list_grid.h>
+
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -88,10 +90,44 @@ void FindFirstThenReadOnePage(benchmark::State& state) {
 }
 BENCHMARK(FindFirstThenReadOnePage)->Unit(benchmark::kMicrosecond);
 
+// A page of a list over every one of the 200,000 services, deep in the
+// list: the query bounds its first key part by the page key, which keeps
+// the rows before the page out of the read without changing which row the
+// positioning finds (the list is ordered by that part). The two lower bounds
+// go in as one max(), so that the index range starts at the later one.
+void FillPageDeepInTwoHundredThousandRows(benchmark::State& state) {
+    prepare();
+    QWidget owner;
+    widgets::PagedListSettings settings;
+    settings.title = "bench";
+    for (const char* header : {"予定日", "俗名"}) settings.columns.push_back({header, 1200, std::nullopt});
+    settings.keyParts = {{"tblhoy_kaiki_yymd", widgets::KeyType::Date}, {"tblhoy_zokunameg", widgets::KeyType::Text}};
+    settings.firstPageKey = [] { return widgets::PageKey{QDate(2020, 1, 1), QString()}; };
+    settings.query = [](db::Database& db, const widgets::PageKey& key) {
+        return db::RowSet(db,
+                          "SELECT tbl_hohyo.* FROM tbl_hohyo WHERE tbl_hohyo.tblhoy_kaiki_yymd >= max(?, ?) "
+                          "AND tbl_hohyo.tblhoy_kaiki_yymd <= ? ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC",
+                          {QDate(2020, 1, 1), key.value(0), QDate(2070, 12, 31)});
+    };
+    settings.writeCells = [](const db::Row& row, widgets::RowCells& cells) {
+        cells.set(0, row.text("tblhoy_kaiki_yymd"));
+        cells.set(1, row.text("tblhoy_zokunameg"));
+    };
+    widgets::PagedListGrid list(settings, &owner);
+    const widgets::PageKey deep{QDate(2045, 6, 1), QString()};
+    for (auto _ : state) {
+        if (!list.startListing(widgets::Histories::Erase, deep)) state.SkipWithError("no row found");
+        if (list.rowsReadByLastFill() > 31) state.SkipWithError("read more than one page after positioning");
+    }
+}
+BENCHMARK(FillPageDeepInTwoHundredThousandRows)->Unit(benchmark::kMicrosecond);
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
