@@ -36,11 +36,6 @@ constexpr int kBirthDateTwips = 1800;
 // The grid shows this many member rows; a page of 30 scrolls.
 constexpr int kVisibleRows = 20;
 
-bool isLiving(const db::Row& row) {
-    const QString status = QStringLiteral("tblkzk_seishikbn");
-    return !row.isNull(status) && row.integer(status) == records::LifeStatus::Living;
-}
-
 QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -218,7 +213,7 @@ void 家族一::showListedName(bool filled) {
 
 void 家族一::WriteMemberCells(const db::Row& row, widgets::RowCells& cells) {
     const QString relationship = row.text(QStringLiteral("tblkzk_zokugara"));
-    const bool living = isLiving(row);
+    const bool living = records::isLivingMember(row);
     cells.set(0, living && relationship == kHead ? QStringLiteral("当主") : QString());
     cells.set(1, row.text(QStringLiteral("tblkzk_nameg")));
     cells.set(2, relationship);

@@ -97,11 +97,6 @@ void showText(QComboBox* combo, const QString& text) {
 
 QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
 
-bool isLiving(const db::Row& row) {
-    const QString status = QStringLiteral("tblkzk_seishikbn");
-    return !row.isNull(status) && row.integer(status) == records::LifeStatus::Living;
-}
-
 }  // namespace
 
 家族登::家族登() : Screen(QStringLiteral("家族登"), QStringLiteral("家族情報")) {
@@ -298,7 +293,7 @@ void 家族登::LoadMembers() {
     db::RowSet rows = records::familyMembersByBirth(db, ScreenHouseholdNo);
     for (; !rows.eof(); rows.moveNext()) {
         const db::Row& row = rows.row();
-        if (!isLiving(row)) continue;
+        if (!records::isLivingMember(row)) continue;
         frm12_meibo->addItem(row.text(QStringLiteral("tblkzk_nameg")));
         frm12_mzkgr->addItem(row.text(QStringLiteral("tblkzk_zokugara")));
     }

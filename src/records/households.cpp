@@ -350,12 +350,15 @@ std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1) {
     table.seek(QStringLiteral("="), {no1});
     if (table.noMatch()) return members;
     const QString number = QStringLiteral("tblkzk_no1");
-    const QString status = QStringLiteral("tblkzk_seishikbn");
     for (; !table.eof() && table.integer(number) == no1; table.moveNext()) {
-        if (!table.row().isNull(status) && table.integer(status) == LifeStatus::Living)
-            members.push_back(FamilyMember::fromRow(table.row()));
+        if (isLivingMember(table.row())) members.push_back(FamilyMember::fromRow(table.row()));
     }
     return members;
+}
+
+bool isLivingMember(const db::Row& row) {
+    const QString status = QStringLiteral("tblkzk_seishikbn");
+    return !row.isNull(status) && row.integer(status) == LifeStatus::Living;
 }
 
 bool rewriteSuccessionHousehold(db::Database& db, qint16 no1, qint16 no2, const Household& values) {

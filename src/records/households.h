@@ -215,6 +215,9 @@ KanaList readKanaList(db::Database& db, const QString& savedQuery);
 // The succession of the head of household.
 // The living members of household no1 (Seek "=" on idxkzk_no), in index order.
 std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1);
+// A member row of tbl_kazoku whose life status is living; a status with no
+// value does not count as living.
+bool isLivingMember(const db::Row& row);
 // Rewrites the household (no1, no2) of idxdnk_no with what a succession
 // passes on: names, class, contact data, district, remarks, kana index and
 // the head's name and kana; the other fields stay. False when there is no
