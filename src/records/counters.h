@@ -1,9 +1,11 @@
 #pragma once
 
+#include <database/database.h>
+
 #include <QString>
 #include <variant>
 
-#include "households.h"
+#include "record_columns.h"
 
 // The number counters (tbl_hatsuban): one row per counter, holding the last
 // number issued. Issuing only proposes a number; it becomes used when it is

@@ -1,5 +1,7 @@
 #include "death_register.h"
 
+#include "households.h"
+
 namespace records {
 
 namespace {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <database/database.h>
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-#include "households.h"
+#include "record_columns.h"
 
 // The death register (tbl_kakocho) and the memorial services (tbl_hohyo).
 namespace records {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <database/database.h>
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-#include "households.h"
+#include "record_columns.h"
 
 // The grave plots (tbl_ohaka).
 namespace records {

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <database/indexed_table.h>
+#include <database/row.h>
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "record_values.h"
+
+// The column machinery every records module shares: it maps a record's
+// members to its table's columns once, so reading a row and filling a write
+// buffer never drift apart.
+namespace records {
+
+// What a rewrite of a row that a screen read earlier did.
+enum class Rewrite {
+    Stored,   // the row was still as read and now holds the new values
+    Missing,  // no row has the key any more; nothing written
+    Changed,  // another screen changed the row since it was read; nothing written
+};
+
+// What a screen says when its rewrite met Rewrite::Changed.
+inline const QString changedElsewhereMessage = QStringLiteral("他の画面で内容が変更されています。照会し直して下さい");
+
+namespace detail {
+
+template <class R>
+struct Column {
+    QString name;
+    std::variant<qint16 R::*, qint64 R::*, QString R::*, OptionalDate R::*, std::optional<QString> R::*> member;
+};
+
+void readValue(const db::Row& row, const QString& field, qint16& value);
+void readValue(const db::Row& row, const QString& field, qint64& value);
+void readValue(const db::Row& row, const QString& field, QString& value);
+void readValue(const db::Row& row, const QString& field, OptionalDate& value);
+void readValue(const db::Row& row, const QString& field, std::optional<QString>& value);
+QVariant storedValue(qint16 value);
+QVariant storedValue(qint64 value);
+QVariant storedValue(const QString& value);
+QVariant storedValue(const OptionalDate& value);
+void requireTable(const db::IndexedTable& table, const QString& expected);
+[[noreturn]] void unknownField(const QString& table, const QString& field);
+
+// Seeks ">=" start on a table opened through an index on one date field and
+// visits the rows in index order up to the last dated on or before end.
+// False when the seek found nothing.
+bool walkDateRange(db::IndexedTable& table, const QString& dateField, const QDate& start, const QDate& end,
+                   const std::function<void(const db::Row&)>& visit);
+
+template <class R>
+R readColumns(const db::Row& row, const std::vector<Column<R>>& columns) {
+    R record;
+    for (const Column<R>& c : columns) {
+        if (!row.has(c.name)) continue;
+        std::visit([&](auto member) { readValue(row, c.name, record.*member); }, c.member);
+    }
+    return record;
+}
+
+// An optional text without a value is not written at all: left out of an
+// added row it stays NULL, left out of an edit it keeps what it held.
+template <class R>
+void writeColumn(db::IndexedTable& table, const R& record, const Column<R>& c) {
+    std::visit(
+        [&](auto member) {
+            const auto& value = record.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<QString>>) {
+                if (value) table.setValue(c.name, storedValue(*value));
+            } else {
+                table.setValue(c.name, storedValue(value));
+            }
+        },
+        c.member);
+}
+
+template <class R>
+void writeColumns(db::IndexedTable& table, const QString& tableName, const R& record,
+                  const std::vector<Column<R>>& columns) {
+    requireTable(table, tableName);
+    for (const Column<R>& c : columns) writeColumn(table, record, c);
+}
+
+template <class R>
+void writeColumns(db::IndexedTable& table, const QString& tableName, const R& record,
+                  const std::vector<Column<R>>& columns, const QStringList& fields) {
+    requireTable(table, tableName);
+    for (const QString& field : fields) {
+        auto it = std::find_if(columns.begin(), columns.end(), [&](const Column<R>& c) { return c.name == field; });
+        if (it == columns.end()) unknownField(tableName, field);
+        writeColumn(table, record, *it);
+    }
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// True when the row the table stands on still holds what the screen read
+// (`asRead`, a record of the table). Called inside the write's transaction,
+// so nothing can change the row between this check and the write.
+template <class R>
+bool unchangedSince(const db::IndexedTable& table, const R& asRead) {
+    return R::fromRow(table.row()) == asRead;
+}
+
+}  // namespace detail
+
+}  // namespace records
