@@ -1,5 +1,8 @@
 #include <database/database.h>
+#include <exchange_screens.h>
+#include <graves_screens.h>
 #include <households_screens.h>
+#include <memorial_screens.h>
 #include <menu.h>
 #include <screens/japanese.h>
 #include <screens/screen_registry.h>
@@ -16,6 +19,9 @@ int main(int argc, char* argv[]) {
 
     registerFoundationScreens();
     registerHouseholdScreens();
+    registerMemorialScreens();
+    registerGraveScreens();
+    registerExchangeScreens();
 
     screens::ScreenRegistry::instance().open(QStringLiteral("メニュー"));
     return app.exec();

@@ -1,0 +1,3 @@
+#include "exchange_screens.h"
+
+void registerExchangeScreens() {}

@@ -1,0 +1,3 @@
+#include "graves_screens.h"
+
+void registerGraveScreens() {}

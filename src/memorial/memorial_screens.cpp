@@ -1,0 +1,3 @@
+#include "memorial_screens.h"
+
+void registerMemorialScreens() {}
