@@ -458,8 +458,6 @@ void 檀家登::registerHousehold() {
     }
     if (!ask(QStringLiteral("入力された内容で檀家さんを登録します。内容を確認して下さい。"))) return;
     InsertHousehold(HouseholdKey{IssuedNumber, 0});
-    // Also after a refusal, so the counter moves past a number in use.
-    CommitIssuedNumber(records::CounterName::檀家, IssuedNumber, kTitle);
 }
 
 namespace {
@@ -504,14 +502,19 @@ void 檀家登::InsertHousehold(const HouseholdKey& key) {
     setWorkingNumbers(key);
     const records::Household h = householdOf(*this, key);
     db::Database database;
-    if (records::addHouseholdRow(database, h, learnDistrict(h.tbldnk_chiku)) == records::HouseholdAdd::NumberInUse) {
-        // The number belongs to a household the user never looked up: the
-        // screen keeps working on its own, so the number guard refuses a
-        // following 更新 or 削除 of that other household.
+    // The counter moves past the number also when it is found in use.
+    const records::NumberedAdd added = records::addUnderIssuedNumber(database, records::CounterName::檀家, key.no, [&] {
+        return records::addHouseholdRow(database, h, learnDistrict(h.tbldnk_chiku)) == records::HouseholdAdd::Stored;
+    });
+    if (added != records::NumberedAdd::Stored) {
+        // Nothing was stored under the number, or it belongs to a household
+        // the user never looked up: the screen keeps working on its own, so
+        // the number guard refuses a following 更新 or 削除 of that other
+        // household.
         ScreenHouseholdNo = previousNo;
         HandOverRecord.HouseholdNo = previousRecordNo;
         HandOverRecord.HouseholdNo2 = previousRecordNo2;
-        exclaim(kAlreadyRegistered);
+        exclaim(added == records::NumberedAdd::NumberInUse ? kAlreadyRegistered : kCounterUpdateFailed);
         return;
     }
     // The new household has no graves yet; the lists must not go on showing

@@ -61,4 +61,13 @@ CommitResult commitIssuedNumber(db::Database& db, const QString& counterName, qi
     return CommitResult::Stored;
 }
 
+NumberedAdd addUnderIssuedNumber(db::Database& db, const QString& counterName, qint16 number,
+                                 const std::function<bool()>& insertRow) {
+    db::Transaction transaction(db);
+    const bool inserted = insertRow();
+    if (commitIssuedNumber(db, counterName, number) == CommitResult::CounterMissing) return NumberedAdd::CounterMissing;
+    transaction.commit();
+    return inserted ? NumberedAdd::Stored : NumberedAdd::NumberInUse;
+}
+
 }  // namespace records

@@ -3,6 +3,7 @@
 #include <database/database.h>
 
 #include <QString>
+#include <functional>
 #include <variant>
 
 #include "record_columns.h"
@@ -49,5 +50,20 @@ enum class CommitResult { Stored, CounterMissing };
 // Seek "=" (0, counter name); stores `number` as the last number issued,
 // whatever the row held. A missing row is reported and nothing is stored.
 CommitResult commitIssuedNumber(db::Database& db, const QString& counterName, qint16 number);
+
+// Storing a row under a number that issueNextNumber proposed.
+enum class NumberedAdd {
+    Stored,          // the row is stored and the counter stands at its number
+    NumberInUse,     // insertRow refused; the counter still moved past the number
+    CounterMissing,  // no counter row: nothing at all is stored, not even the row
+};
+// One transaction: runs insertRow (which returns false, inserting nothing, when the number is
+// already in use) and then stores `number` as the counter's last number issued, in both cases,
+// so that a registration interrupted at any moment leaves the row and the counter together and a
+// number found in use is not proposed again. A counter row that vanished since the number was
+// issued rolls the inserted row back as well: a row stored under a number the counter does not
+// know would be proposed again by the next issue.
+NumberedAdd addUnderIssuedNumber(db::Database& db, const QString& counterName, qint16 number,
+                                 const std::function<bool()>& insertRow);
 
 }  // namespace records

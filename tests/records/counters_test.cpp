@@ -66,4 +66,45 @@ TEST_F(CountersTest, LastNumberIs32767) {
     EXPECT_EQ(counters(), QStringList{"0|檀家|32767|0"});
 }
 
+// A registration stores its row and moves the counter in one transaction:
+// a refused row still moves the counter past the number in use, a failure
+// anywhere inside (here: after the row went in) leaves both as they were,
+// and without a counter row the row is not kept either.
+TEST_F(CountersTest, RowAndCounterMoveTogether) {
+    sql("INSERT INTO tbl_hatsuban VALUES (0, '檀家', 4, 0)");
+    sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (6, 0)");
+    db::Database db;
+    auto insert = [&db](qint16 no) {
+        return [&db, no] {
+            if (db.scalar("SELECT COUNT(*) FROM tbl_danka WHERE tbldnk_no1 = ?", {no}).toInt() > 0) return false;
+            db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (?, 0)", {no});
+            return true;
+        };
+    };
+    auto households = [this] { return column("SELECT tbldnk_no1 FROM tbl_danka ORDER BY tbldnk_no1"); };
+
+    EXPECT_EQ(addUnderIssuedNumber(db, CounterName::檀家, 5, insert(5)), NumberedAdd::Stored);
+    EXPECT_EQ(counters(), QStringList{"0|檀家|5|0"});
+    EXPECT_EQ(households(), (QStringList{"5", "6"}));
+
+    EXPECT_EQ(addUnderIssuedNumber(db, CounterName::檀家, 6, insert(6)), NumberedAdd::NumberInUse);
+    EXPECT_EQ(counters(), QStringList{"0|檀家|6|0"});
+    EXPECT_EQ(issued(issueNextNumber(db, CounterName::檀家)), 7);
+
+    EXPECT_THROW(addUnderIssuedNumber(db, CounterName::檀家, 7,
+                                      [&] {
+                                          insert(7)();
+                                          throw db::DatabaseError(QStringLiteral("disk full"));
+                                          return true;
+                                      }),
+                 db::DatabaseError);
+    EXPECT_EQ(counters(), QStringList{"0|檀家|6|0"});
+    EXPECT_EQ(households(), (QStringList{"5", "6"}));
+
+    sql("DELETE FROM tbl_hatsuban");
+    EXPECT_EQ(addUnderIssuedNumber(db, CounterName::檀家, 7, insert(7)), NumberedAdd::CounterMissing);
+    EXPECT_EQ(households(), (QStringList{"5", "6"}));
+    EXPECT_TRUE(counters().isEmpty());
+}
+
 }  // namespace
