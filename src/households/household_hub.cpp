@@ -563,7 +563,7 @@ void 檀家登::DeleteHousehold(const HouseholdKey& key) {
 
 void 檀家登::purgeHousehold() {
     const std::optional<HouseholdKey> key = readNumberBoxes();
-    if (!key) return;
+    if (!key || !numberUnchanged(*key)) return;
     if (!ask(QStringLiteral("檀家さんに関する全ての情報を抹消します。内容を確認して下さい。"))) return;
     CopyScreenToHandOver(*key);
     檀家抹消::PurgeHousehold();
@@ -589,7 +589,7 @@ void 檀家登::CopyScreenToHandOver(const HouseholdKey& key) {
 
 void 檀家登::openFor(const QString& screen, bool modal) {
     const std::optional<HouseholdKey> key = readNumberBoxes();
-    if (!key) return;
+    if (!key || !numberUnchanged(*key)) return;
     CopyScreenToHandOver(*key);
     auto& registry = screens::ScreenRegistry::instance();
     if (!modal) {

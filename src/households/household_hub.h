@@ -21,9 +21,12 @@ class QRadioButton;
 // memorial-service, grave and succession screens for it.
 //
 // The screen works on ScreenHouseholdNo, its own copy of the household
-// number, set only by its own look-up, writes and hand-overs: the guard of
-// 更新 and 削除 compares the number box with it, and the grave lists show its
-// graves, whatever other screens write into HandOverRecord meanwhile.
+// number, changed only by its own look-up, a stored registration and the
+// hand-over it loads: the number guard of 更新, 削除, 檀家抹消 and every
+// opening button compares the number box with it, so a number typed or
+// issued but never looked up is not taken over as the screen's household,
+// and the grave lists show its graves, whatever other screens write into
+// HandOverRecord meanwhile.
 //
 // Household number 0 is no household: looking it up, changing, deleting or
 // listing its graves finds nothing. The number boxes must hold whole numbers
@@ -97,7 +100,7 @@ private:
 
     // The number boxes as a key; an unfit text is reported: nothing.
     std::optional<HouseholdKey> readNumberBoxes() const;
-    // The number guard of 更新 and 削除.
+    // The number guard of 更新, 削除, 檀家抹消 and the opening buttons.
     bool numberUnchanged(const HouseholdKey& key) const;
     void setWorkingNumbers(const HouseholdKey& key);
     void InsertHousehold(const HouseholdKey& key);

@@ -1,6 +1,7 @@
 #include <database/database.h>
 #include <database/row_set.h>
 #include <hand_over_record.h>
+#include <household_hub.h>
 #include <hub_screens.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
@@ -390,6 +391,62 @@ TEST_F(HubTest, RefusedRegistrationDoesNotAdoptTheOtherHousehold) {
     expectOnlyMessages({kRegisterQuestion});
     EXPECT_EQ(box("frm01_no")->text(), "4");
     EXPECT_EQ(household(4, "tbldnk_nameg").toString(), "値kag");
+}
+
+// After a refused registration the number box shows the other household's
+// number, and a typed number was never looked up: no opening button and no
+// purge takes either over as the screen's household, so the 更新 that
+// follows is refused too and nothing is written. Back at the screen's own
+// number, the buttons open as before.
+TEST_F(HubTest, OpeningButtonsAndPurgeRefuseANumberNeverLookedUp) {
+    const std::map<QString, QString> opens = {
+        {"家族一覧", "家族一"}, {"家族登録", "家族登"}, {"過去帳一覧", "過去一"}, {"過去帳登録", "過去登"},
+        {"回忌外", "法要外"},   {"代替り", "代替当"},   {"法要一覧", "法要檀"},   {"お墓登録", "お墓登"},
+    };
+    int opened = 0;
+    for (const auto& [control, target] : opens)
+        ScreenRegistry::instance().add(target, [target, &opened] {
+            ++opened;
+            return new StubScreen(target);
+        });
+    ScreenRegistry::instance().setModalHook([](screens::Screen& shown) { shown.close(); });
+    addHousehold(3, 0, "他家");
+    addHousehold(12, 0, "山田");
+    setCounter(2);
+    HandOverRecord.HouseholdNo = 12;
+    openHub();
+    type("frm01_dankag", "山田（新）");
+    messages_.answer(true);
+    click("登録");
+    expectOnlyMessages({kRegisterQuestion, kAlreadyRegistered});
+    ASSERT_EQ(box("frm01_no")->text(), "3");
+    const QStringList before = column("SELECT tbldnk_no1 || '|' || tbldnk_nameg FROM tbl_danka ORDER BY 1");
+
+    QStringList pressed;
+    for (const auto& [control, target] : opens) pressed << control;
+    pressed << "檀家抹消"
+            << "更新";
+    for (const QString& number : QStringList{"3", "13"}) {
+        type("frm01_no", number);
+        for (const QString& control : pressed) {
+            SCOPED_TRACE((number + " " + control).toStdString());
+            messages_.answer(true);
+            click(control);
+            expectOnlyMessages({kNumberChanged});
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(HandOverRecord.HouseholdNo, 12);
+            EXPECT_EQ(static_cast<檀家登*>(hub_)->screenHouseholdNo(), 12);
+        }
+    }
+    messages_.answer(false);  // a purge question answered, had one been asked
+    EXPECT_EQ(utf8(column("SELECT tbldnk_no1 || '|' || tbldnk_nameg FROM tbl_danka ORDER BY 1")), utf8(before));
+    EXPECT_EQ(scalar("SELECT count(*) FROM tbl_kazoku").toInt(), 0);
+
+    type("frm01_no", "12");
+    click("家族登録");
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(dynamic_cast<StubScreen*>(ScreenRegistry::instance().find("家族登"))->seen.HouseholdNo, 12);
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 TEST_F(HubTest, StoredRegistrationListsTheNewHouseholdsGraves) {

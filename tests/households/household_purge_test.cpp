@@ -105,15 +105,22 @@ protected:
         return all;
     }
 
-    // The hub shows the number typed, never looked up; 檀家抹消 is answered
-    // Yes, then the five questions as given.
+    // The hub looks the number up; 檀家抹消 is answered Yes, then the five
+    // questions as given.
     void purgeFromTheHub(const QString& number, std::initializer_list<bool> answers) {
         ResetHandOverRecord();
-        auto* hub = ScreenRegistry::instance().open("檀家登");
-        hub->findChild<QLineEdit*>("frm01_no")->setText(number);
+        lookUpOnTheHub(number);
+        auto* hub = ScreenRegistry::instance().find("檀家登");
         messages_.answer(true);
         messages_.answers(answers);
         hub->findChild<QPushButton*>("檀家抹消")->click();
+    }
+
+    void lookUpOnTheHub(const QString& number) {
+        auto* hub = ScreenRegistry::instance().open("檀家登");
+        hub->findChild<QLineEdit*>("frm01_no")->setText(number);
+        hub->findChild<QPushButton*>("照会")->click();
+        messages_.clear();
     }
 
     int count(int step, int household) { return scalar(kCounts[step].arg(household)).toInt(); }
@@ -265,8 +272,9 @@ TEST_F(PurgeTest, AFailedStepLosesNothingAndTheLaterQuestionsAreStillAsked) {
 TEST_F(PurgeTest, DeclinedAtTheHubNothingIsAskedOrChanged) {
     addHouseholds();
     const QStringList before = everything();
-    auto* hub = ScreenRegistry::instance().open("檀家登");
-    hub->findChild<QLineEdit*>("frm01_no")->setText("7");
+    lookUpOnTheHub("7");
+    auto* hub = ScreenRegistry::instance().find("檀家登");
+    HandOverRecord.HouseholdNo = 0;
     messages_.answer(false);
     hub->findChild<QPushButton*>("檀家抹消")->click();
     EXPECT_EQ(utf8(messages_.texts()), utf8(std::vector<QString>({kHubQuestion})));
