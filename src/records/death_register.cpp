@@ -126,4 +126,206 @@ bool walkServicesByScheduledDate(db::Database& db, const QDate& start, const QDa
                                  [&](const db::Row& row) { visit(MemorialService::fromRow(row)); });
 }
 
+// ---- The memorial schedule of one deceased person ----
+
+const std::vector<MemorialServiceRule>& memorialServiceRules() {
+    using U = MemorialServiceRule::Unit;
+    // The day of death counts as the first day and the year of death as the
+    // first year; only the first anniversary is a full year on.
+    static const std::vector<MemorialServiceRule> rules = {
+        {QStringLiteral("49日"), U::Day, 48},      {QStringLiteral("100ｹ日"), U::Day, 99},
+        {QStringLiteral("1周忌"), U::Year, 1},     {QStringLiteral("3回忌"), U::Year, 2},
+        {QStringLiteral("7回忌"), U::Year, 6},     {QStringLiteral("13回忌"), U::Year, 12},
+        {QStringLiteral("17回忌"), U::Year, 16},   {QStringLiteral("23回忌"), U::Year, 22},
+        {QStringLiteral("27回忌"), U::Year, 26},   {QStringLiteral("33回忌"), U::Year, 32},
+        {QStringLiteral("50回忌"), U::Year, 49},   {QStringLiteral("100回忌"), U::Year, 99},
+        {QStringLiteral("200回忌"), U::Year, 199}, {QStringLiteral("300回忌"), U::Year, 299},
+    };
+    return rules;
+}
+
+QDate memorialServiceDate(const QDate& deathDate, const MemorialServiceRule& rule) {
+    // QDate::addYears moves 29 February to 28 February in a common year.
+    return rule.unit == MemorialServiceRule::Unit::Day ? deathDate.addDays(rule.amount)
+                                                       : deathDate.addYears(rule.amount);
+}
+
+bool addMemorialService(db::Database& db, const ScheduledPerson& person, const QString& name, const QDate& date,
+                        const QDate& today) {
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+    table.seek(QStringLiteral("="), {person.householdNo, person.deceasedName, date});
+    if (!table.noMatch()) return false;
+    MemorialService s;
+    s.tblhoy_no = person.householdNo;
+    s.tblhoy_danknameg = person.householdName;
+    s.tblhoy_danknamek = person.householdKana;
+    s.tblhoy_zokunameg = person.deceasedName;
+    s.tblhoy_zokunamek = person.deceasedKana;
+    s.tblhoy_kaimyog = person.posthumousName;
+    s.tblhoy_kaimyok = person.posthumousKana;
+    s.tblhoy_meiymd = person.deathDate;
+    s.tblhoy_kaiki_mei = name;
+    s.tblhoy_kaiki_s = PerformedFlag::NotPerformed;
+    s.tblhoy_kaiki_yymd = date;
+    s.tblhoy_kaiki_ampm = HalfDay::午前;
+    s.tblhoy_kanaidx = kanaIndex(person.householdKana);
+    s.tblhoy_kaiki_rs = BookedFlag::NotBooked;
+    s.tblhoy_tsuchi_s = NoticeFlag::NotNoticed;
+    s.tblhoy_add_ymd = today;
+    // The booked, performed and notice dates stay without a value.
+    table.addNew();
+    setFields(table, s);
+    table.update();
+    return true;
+}
+
+QStringList generateMemorialSchedule(db::Database& db, const ScheduledPerson& person, const QDate& today) {
+    QStringList skipped;
+    db::Transaction transaction(db);
+    for (const MemorialServiceRule& rule : memorialServiceRules()) {
+        if (!addMemorialService(db, person, rule.name, memorialServiceDate(person.deathDate, rule), today))
+            skipped << rule.name;
+    }
+    transaction.commit();
+    return skipped;
+}
+
+namespace {
+
+// Walks the services of one person (household number, secular name) in date
+// order, services without a date first.
+void walkServicesOfPerson(db::IndexedTable& table, qint16 householdNo, const QString& deceasedName,
+                          const std::function<bool(db::IndexedTable&)>& visit) {
+    table.seek(QStringLiteral(">="), {householdNo, deceasedName});
+    if (table.noMatch()) return;
+    while (!table.eof() && table.integer(QStringLiteral("tblhoy_no")) == householdNo &&
+           table.text(QStringLiteral("tblhoy_zokunameg")) == deceasedName) {
+        if (!visit(table)) return;
+    }
+}
+
+bool storedUnder(const db::IndexedTable& table, const QString& householdName) {
+    return table.text(QStringLiteral("tblhoy_danknameg")) == householdName;
+}
+
+}  // namespace
+
+int deleteMemorialSchedule(db::Database& db, qint16 householdNo, const QString& householdName,
+                           const QString& deceasedName) {
+    int deleted = 0;
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+    walkServicesOfPerson(table, householdNo, deceasedName, [&](db::IndexedTable& t) {
+        // A service kept under another household name belongs to the same
+        // number and person but not to this entry: it stays, and the walk
+        // goes on past it.
+        if (storedUnder(t, householdName)) {
+            t.remove();
+            ++deleted;
+        }
+        t.moveNext();
+        return true;
+    });
+    transaction.commit();
+    return deleted;
+}
+
+std::optional<MemorialService> nextPendingService(db::Database& db, qint16 householdNo, const QString& householdName,
+                                                  const QString& deceasedName, const QDate& today) {
+    std::optional<MemorialService> next;
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+    walkServicesOfPerson(table, householdNo, deceasedName, [&](db::IndexedTable& t) {
+        if (storedUnder(t, householdName)) {
+            MemorialService s = MemorialService::fromRow(t.row());
+            if (s.tblhoy_kaiki_yymd && *s.tblhoy_kaiki_yymd > today && s.tblhoy_kaiki_s != PerformedFlag::Performed) {
+                next = std::move(s);
+                return false;
+            }
+        }
+        t.moveNext();
+        return true;
+    });
+    return next;
+}
+
+// ---- The death-register entry and list ----
+
+QStringList deathRegisterNames(db::Database& db, qint16 householdNo) {
+    QStringList names;
+    for (db::RowSet rows = deathRegisterByDeath(db, householdNo); !rows.eof(); rows.moveNext())
+        names << rows.text(QStringLiteral("tblkak_zokunameg"));
+    return names;
+}
+
+db::RowSet deathRegisterByDeath(db::Database& db, qint16 householdNo) {
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_kakocho.* FROM tbl_kakocho WHERE tbl_kakocho.tblkak_no = ? "
+                                     "ORDER BY tbl_kakocho.tblkak_mei_ymd ASC, tbl_kakocho.tblkak_zokunameg ASC"),
+                      {householdNo});
+}
+
+EntryAdd registerDeathEntry(db::Database& db, const DeathRegisterEntry& entry) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_kakocho, idxkak_kakochou);
+    table.seek(QStringLiteral("="), {entry.tblkak_no, entry.tblkak_dnknameg, entry.tblkak_zokunameg});
+    if (!table.noMatch()) return EntryAdd::AlreadyRegistered;
+    table.addNew();
+    setFields(table, entry);
+    table.update();
+    const bool member =
+        setMemberLifeStatus(db, entry.tblkak_no, entry.tblkak_dnknameg, entry.tblkak_zokunameg, LifeStatus::Deceased);
+    transaction.commit();
+    return member ? EntryAdd::Stored : EntryAdd::StoredNotAMember;
+}
+
+Rewrite rewriteDeathEntry(db::Database& db, const std::optional<DeathRegisterEntry>& asRead,
+                          const DeathRegisterEntry& values, DeathRegisterEntry* stored,
+                          const std::function<void()>& afterStore) {
+    static const QStringList rewritten = {
+        QStringLiteral("tblkak_zokunamek"),  QStringLiteral("tblkak_sei_gname"), QStringLiteral("tblkak_sei_gyy"),
+        QStringLiteral("tblkak_sei_gmm"),    QStringLiteral("tblkak_sei_gdd"),   QStringLiteral("tblkak_sei_ymd"),
+        QStringLiteral("tblkak_mei_gname"),  QStringLiteral("tblkak_mei_gyy"),   QStringLiteral("tblkak_mei_gmm"),
+        QStringLiteral("tblkak_mei_gdd"),    QStringLiteral("tblkak_mei_ymd"),   QStringLiteral("tblkak_kaimyoug"),
+        QStringLiteral("tblkak_kaimyouk"),   QStringLiteral("tblkak_kyounen"),   QStringLiteral("tblkak_kankeisha"),
+        QStringLiteral("tblkak_zokugara"),   QStringLiteral("tblkak_bikou"),     QStringLiteral("tblkak_haka_kbn"),
+        QStringLiteral("tblkak_haka_basho"), QStringLiteral("tblkak_haka_no"),   QStringLiteral("tblkak_haka_blk1"),
+        QStringLiteral("tblkak_haka_bch"),   QStringLiteral("tblkak_kanaidx"),
+    };
+    const QVariantList key = {values.tblkak_no, values.tblkak_dnknameg, values.tblkak_zokunameg};
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_kakocho, idxkak_kakochou);
+    table.seek(QStringLiteral("="), key);
+    if (table.noMatch()) return Rewrite::Missing;
+    if (!asRead || !detail::unchangedSince(table, *asRead)) return Rewrite::Changed;
+    table.edit();
+    setFields(table, values, rewritten);
+    table.update();
+    if (afterStore) afterStore();
+    if (stored) {
+        table.seek(QStringLiteral("="), key);
+        *stored = DeathRegisterEntry::fromRow(table.row());
+    }
+    transaction.commit();
+    return Rewrite::Stored;
+}
+
+bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName) {
+    db::IndexedTable table(db, tbl_kakocho, idxkak_kakochou);
+    table.seek(QStringLiteral("="), {householdNo, householdName, secularName});
+    if (table.noMatch()) return false;
+    table.remove();
+    return true;
+}
+
+bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& householdName, const QString& name,
+                         qint16 status) {
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
+    table.seek(QStringLiteral("="), {householdNo, householdName, name});
+    if (table.noMatch()) return false;
+    table.edit();
+    table.setValue(QStringLiteral("tblkzk_seishikbn"), static_cast<int>(status));
+    table.update();
+    return true;
+}
+
 }  // namespace records

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <database/database.h>
+#include <database/row_set.h>
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "record_columns.h"
 
@@ -143,5 +145,82 @@ std::optional<int> purgeDeathRegister(db::Database& db, qint16 householdNo);
 // row is dated on or after `start` (the seek found nothing), true otherwise.
 bool walkServicesByScheduledDate(db::Database& db, const QDate& start, const QDate& end,
                                  const std::function<void(const MemorialService&)>& visit);
+
+// ---- The memorial schedule of one deceased person ----
+
+// One standard service: its name, stored character for character, and its
+// distance from the date of death in days or in calendar years.
+struct MemorialServiceRule {
+    QString name;
+    enum class Unit { Day, Year } unit;
+    int amount;
+};
+// The fourteen standard services, in the order they are written.
+const std::vector<MemorialServiceRule>& memorialServiceRules();
+// The date of death plus the rule's amount; a year rule keeps month and day,
+// 29 February falling on 28 February in a year that is not a leap year.
+QDate memorialServiceDate(const QDate& deathDate, const MemorialServiceRule& rule);
+
+// The person whose services are written, and the names copied into them.
+struct ScheduledPerson {
+    qint16 householdNo = 0;
+    QString householdName;
+    QString householdKana;
+    QString deceasedName;
+    QString deceasedKana;
+    QString posthumousName;
+    QString posthumousKana;
+    QDate deathDate;
+};
+// Writes one scheduled service unless the person (household number, secular
+// name) already has a service on that date; false: nothing written.
+bool addMemorialService(db::Database& db, const ScheduledPerson& person, const QString& name, const QDate& date,
+                        const QDate& today);
+// Writes the fourteen standard services in one transaction and returns the
+// names of those not written because the person already had a service on
+// their date, in rule order.
+QStringList generateMemorialSchedule(db::Database& db, const ScheduledPerson& person, const QDate& today);
+// Deletes every service of the person (household number, household name,
+// secular name), whatever its state, in one transaction; a service of the same
+// number and person stored under another household name is passed over and
+// kept. Returns how many went.
+int deleteMemorialSchedule(db::Database& db, qint16 householdNo, const QString& householdName,
+                           const QString& deceasedName);
+// The person's first service dated after `today` that is not performed, among
+// the services stored under the household name; nothing when there is none.
+std::optional<MemorialService> nextPendingService(db::Database& db, qint16 householdNo, const QString& householdName,
+                                                  const QString& deceasedName, const QDate& today);
+
+// ---- The death-register entry and list ----
+
+// The secular names of the household's register, by date of death, then name.
+QStringList deathRegisterNames(db::Database& db, qint16 householdNo);
+// The household's register as the list shows it: every column of
+// tbl_kakocho, by date of death, then secular name.
+db::RowSet deathRegisterByDeath(db::Database& db, qint16 householdNo);
+
+enum class EntryAdd {
+    Stored,            // the entry is stored and the member marked deceased
+    StoredNotAMember,  // stored; the household has no member of that name
+    AlreadyRegistered  // the key is taken; nothing written
+};
+// Inserts the entry under its key (tblkak_no, tblkak_dnknameg,
+// tblkak_zokunameg) and, in the same transaction, marks the household's member
+// of that name deceased (no other field of the member changes).
+EntryAdd registerDeathEntry(db::Database& db, const DeathRegisterEntry& entry);
+// Rewrites the entry of the key of `values` with every field but the key,
+// tblkak_dnknamek and tblkak_add_ymd (a grave kind without value keeps the
+// stored one), provided the row is still `asRead`; no reading, or a reading of
+// another row, counts as changed. afterStore runs in the transaction once the
+// row is written. On Stored, *stored holds the row as it now is.
+Rewrite rewriteDeathEntry(db::Database& db, const std::optional<DeathRegisterEntry>& asRead,
+                          const DeathRegisterEntry& values, DeathRegisterEntry* stored,
+                          const std::function<void()>& afterStore = {});
+// Deletes the one entry; false: there is none.
+bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName);
+// Sets the life status of the member (household number, household name,
+// name); false: no such member, nothing written.
+bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& householdName, const QString& name,
+                         qint16 status);
 
 }  // namespace records
