@@ -113,4 +113,123 @@ bool walkPlotsBySectionAndLot(db::Database& db, const std::function<void(const G
     return true;
 }
 
+std::optional<GravePlot> firstPlotAt(db::Database& db, const QString& section, const QString& lot) {
+    db::IndexedTable table(db, tbl_ohaka, idxhak_banchi12);
+    table.seek(QStringLiteral("="), {section, lot});
+    if (table.noMatch()) return std::nullopt;
+    return GravePlot::fromRow(table.row());
+}
+
+NumberedAdd addIssuedPlot(db::Database& db, const GravePlot& plot) {
+    return addUnderIssuedNumber(db, CounterName::お墓, plot.tblhak_no, [&] {
+        db::IndexedTable table(db, tbl_ohaka, idxhak_no);
+        table.seek(QStringLiteral("="), {plot.tblhak_no});
+        if (!table.noMatch()) return false;
+        table.addNew();
+        setFields(table, plot);
+        table.update();
+        return true;
+    });
+}
+
+namespace {
+
+// The four dates the grave screens write only when their box holds one.
+QStringList givenDates(const GravePlot& values) {
+    QStringList fields;
+    if (values.tblhak_shiyo_stymd) fields << QStringLiteral("tblhak_shiyo_stymd");
+    if (values.tblhak_shiyo_jrymd) fields << QStringLiteral("tblhak_shiyo_jrymd");
+    if (values.tblhak_kanri_jrymd) fields << QStringLiteral("tblhak_kanri_jrymd");
+    if (values.tblhak_kanri_nxymd) fields << QStringLiteral("tblhak_kanri_nxymd");
+    return fields;
+}
+
+Rewrite rewritePlot(db::Database& db, GravePlot& reading, const GravePlot& values, const QStringList& fields) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_ohaka, idxhak_no);
+    table.seek(QStringLiteral("="), {reading.tblhak_no});
+    if (table.noMatch()) return Rewrite::Missing;
+    if (!detail::unchangedSince(table, reading)) return Rewrite::Changed;
+    table.edit();
+    setFields(table, values, fields);
+    table.update();
+    table.seek(QStringLiteral("="), {reading.tblhak_no});
+    const GravePlot stored = GravePlot::fromRow(table.row());
+    transaction.commit();
+    reading = stored;
+    return Rewrite::Stored;
+}
+
+}  // namespace
+
+Rewrite rewriteEnteredPlot(db::Database& db, GravePlot& reading, const GravePlot& values) {
+    GravePlot v = values;
+    v.tblhak_dnk_no = 0;
+    v.tblhak_haiki_kbn = DisposalFlag::InUse;
+    QStringList fields = {QStringLiteral("tblhak_banchi1"),   QStringLiteral("tblhak_banchi2"),
+                          QStringLiteral("tblhak_dnk_no"),    QStringLiteral("tblhak_dnk_nameg"),
+                          QStringLiteral("tblhak_bohyo_kbn"), QStringLiteral("tblhak_bohyo_mei")};
+    fields << givenDates(v);
+    fields << QStringLiteral("tblhak_shiyo_ryokin") << QStringLiteral("tblhak_kanri_ryokin")
+           << QStringLiteral("tblhak_haiki_kbn") << QStringLiteral("tblhak_biko") << QStringLiteral("tblhak_add_ymd");
+    return rewritePlot(db, reading, v, fields);
+}
+
+Rewrite rewriteTiedPlot(db::Database& db, GravePlot& reading, const GravePlot& values) {
+    GravePlot v = values;
+    v.tblhak_haiki_kbn = DisposalFlag::InUse;
+    v.tblhak_haiki_ymd = db::zeroDate();
+    QStringList fields = {QStringLiteral("tblhak_dnk_no"),    QStringLiteral("tblhak_dnk_nameg"),
+                          QStringLiteral("tblhak_dnk_namek"), QStringLiteral("tblhak_dnk_kbn"),
+                          QStringLiteral("tblhak_bohyo_mei"), QStringLiteral("tblhak_bohyo_kbn"),
+                          QStringLiteral("tblhak_banchi1"),   QStringLiteral("tblhak_banchi2")};
+    fields << givenDates(v);
+    fields << QStringLiteral("tblhak_shiyo_ryokin") << QStringLiteral("tblhak_kanri_ryokin")
+           << QStringLiteral("tblhak_kanaidx") << QStringLiteral("tblhak_haiki_kbn")
+           << QStringLiteral("tblhak_haiki_ymd") << QStringLiteral("tblhak_biko");
+    return rewritePlot(db, reading, v, fields);
+}
+
+Rewrite disposePlot(db::Database& db, GravePlot& reading, const QDate& today) {
+    GravePlot v;
+    v.tblhak_dnk_no = 0;
+    v.tblhak_haiki_kbn = DisposalFlag::Disposed;
+    v.tblhak_haiki_ymd = today;
+    return rewritePlot(
+        db, reading, v,
+        {QStringLiteral("tblhak_dnk_no"), QStringLiteral("tblhak_haiki_kbn"), QStringLiteral("tblhak_haiki_ymd")});
+}
+
+bool deletePlot(db::Database& db, qint16 no) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_ohaka, idxhak_no);
+    table.seek(QStringLiteral("="), {no});
+    if (table.noMatch()) return false;
+    table.remove();
+    transaction.commit();
+    return true;
+}
+
+db::RowSet plotsOfSection(db::Database& db, const QString& section) {
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_ohaka.* FROM tbl_ohaka WHERE tbl_ohaka.tblhak_banchi1 = ? "
+                                     "ORDER BY tbl_ohaka.tblhak_banchi2 ASC, tbl_ohaka.tblhak_no ASC;"),
+                      {section});
+}
+
+db::RowSet plotsWithMarkerName(db::Database& db) {
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_ohaka.* FROM tbl_ohaka WHERE tbl_ohaka.tblhak_bohyo_mei > ? "
+                                     "ORDER BY tbl_ohaka.tblhak_bohyo_mei ASC, tbl_ohaka.tblhak_no ASC;"),
+                      {QStringLiteral("\"")});
+}
+
+db::RowSet plotsDueBetween(db::Database& db, const QDate& from, const QDate& to) {
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_ohaka.* FROM tbl_ohaka WHERE tbl_ohaka.tblhak_kanri_nxymd >= ? "
+                                     "AND tbl_ohaka.tblhak_kanri_nxymd <= ? "
+                                     "ORDER BY tbl_ohaka.tblhak_kanri_nxymd ASC, tbl_ohaka.tblhak_no ASC;"),
+                      {storedDate(from), storedDate(to)});
+}
+
 }  // namespace records

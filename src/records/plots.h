@@ -1,6 +1,7 @@
 #pragma once
 
 #include <database/database.h>
+#include <database/row_set.h>
 
 #include <QDate>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "counters.h"
 #include "record_columns.h"
 
 // The grave plots (tbl_ohaka).
@@ -96,5 +98,45 @@ bool walkPlotsByNextBilling(db::Database& db, const QDate& start, const QDate& e
 // section value (NULL) lie before the seek's position and are not visited.
 // Returns false when the seek found nothing.
 bool walkPlotsBySectionAndLot(db::Database& db, const std::function<void(const GravePlot&)>& visit);
+
+// The first plot of idxhak_banchi12 with the section and lot (Seek "="): the
+// one the section-and-lot checks of the grave screens judge.
+std::optional<GravePlot> firstPlotAt(db::Database& db, const QString& section, const QString& lot);
+
+// The plot entry's registration: adds `plot` under its management number,
+// which IssueNextNumber proposed from the counter お墓, and stores that
+// number as the counter's last, in one transaction (addUnderIssuedNumber).
+// A number some plot already has adds nothing, and the counter still moves
+// past it.
+NumberedAdd addIssuedPlot(db::Database& db, const GravePlot& plot);
+
+// The rewrites of a plot a screen read earlier. `reading` is the plot as the
+// screen read it (its tblhak_no is the key); on Stored it becomes the row as
+// now stored, the screen's new reading. A date of `values` without a value
+// keeps the stored date.
+//
+// The plot entry's change: section, lot, household name, marker, the dates
+// given, both fees, remarks and the add date; household number 0 and flag 0.
+// Class, kana, kana index and disposal date stay.
+Rewrite rewriteEnteredPlot(db::Database& db, GravePlot& reading, const GravePlot& values);
+// The grave change screen's change: ties the plot to values' household
+// (number, name, kana, class, kana index), marker, section, lot, the dates
+// given, fees, remarks; flag 0 and the zero date as disposal date. The add
+// date stays.
+Rewrite rewriteTiedPlot(db::Database& db, GravePlot& reading, const GravePlot& values);
+// 廃棄: household number 0, flag 1, disposal date `today`; the rest stays.
+Rewrite disposePlot(db::Database& db, GravePlot& reading, const QDate& today);
+// Deletes the plot. False: no plot has the number.
+bool deletePlot(db::Database& db, qint16 no);
+
+// The lists' queries, read afresh for every page.
+// The plots of one section, by lot as text ("10" before "9"), then number.
+db::RowSet plotsOfSection(db::Database& db, const QString& section);
+// The plots whose marker name is greater than a double quote (rows without
+// a marker name are left out), by marker name, then number.
+db::RowSet plotsWithMarkerName(db::Database& db);
+// The plots billed next from `from` to `to`, by that date, then number, so
+// that plots billed on the same day keep one order from page to page.
+db::RowSet plotsDueBetween(db::Database& db, const QDate& from, const QDate& to);
 
 }  // namespace records

@@ -1,0 +1,218 @@
+#include "plot_form.h"
+
+#include <era_calendar.h>
+#include <hand_over_record.h>
+#include <input_check.h>
+#include <record_values.h>
+#include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace {
+
+const QString kSectionRequired = QStringLiteral("お墓の場所を入力して下さい");
+const QString kLotRequired = QStringLiteral("お墓の番地を入力して下さい");
+const QString kMarkerNameRequired = QStringLiteral("墓標名を入力して下さい");
+const QString kUsageFeeInvalid = QStringLiteral("墓地使用料に正しく入力して下さい");
+const QString kManagementFeeInvalid = QStringLiteral("墓地管理費に正しく入力して下さい");
+
+// The date items of the era calendar's messages: 使用開始日, 使用料受領日,
+// 管理費受領日, 管理費次回請求日.
+constexpr std::array<int, 4> kDateItems = {1, 2, 3, 4};
+
+constexpr std::array<const char*, 4> kDatePrefixes = {"開始", "受領", "管受", "次回"};
+
+void checkRequired(InputCheck& check, QLineEdit* box, const QString& message) {
+    if (box->text().isEmpty())
+        check.FailField(box, message);
+    else
+        check.PassField(box);
+}
+
+void checkFee(InputCheck& check, QLineEdit* box, const QString& message) {
+    if (const std::optional<qint64> yen = feeAmount(box->text())) {
+        check.PassField(box);
+        box->setText(feeText(*yen));
+    } else {
+        check.FailField(box, message);
+    }
+}
+
+}  // namespace
+
+std::array<widgets::EraDateEntry*, 4> makePlotDateEntries(QWidget* parent) {
+    std::array<widgets::EraDateEntry*, 4> entries{};
+    for (int i = 0; i < 4; ++i) {
+        auto* entry = new widgets::EraDateEntry(parent);
+        const QString p = QString::fromUtf8(kDatePrefixes[i]);
+        entry->setObjectNames(p + QStringLiteral("年号"), p + QStringLiteral("年"), p + QStringLiteral("月"),
+                              p + QStringLiteral("日"), p + QStringLiteral("YMD"));
+        entry->Era->setFixedWidth(plot_form::charWidth(parent, 3, true) + 24);
+        for (QComboBox* number : {entry->Year, entry->Month, entry->Day})
+            number->setFixedWidth(plot_form::charWidth(parent, 3, false) + 24);
+        QLineEdit* western = entry->WesternDate;
+        field_style::setBackground(western, QColor(255, 255, 192));
+        western->setAlignment(Qt::AlignRight);
+        western->setFocusPolicy(Qt::NoFocus);
+        western->setFixedWidth(plot_form::charWidth(parent, 10, false));
+        entries[i] = entry;
+    }
+    return entries;
+}
+
+void fillPlotDateLists(const PlotBoxes& boxes) {
+    for (widgets::EraDateEntry* entry : boxes.dates) FillEraDateLists(*entry);
+}
+
+bool ValidatePlotInput(const PlotBoxes& boxes, bool markerNameRequired) {
+    InputCheck check = InputCheck::onHandOverRecord();
+    check.start();
+    checkRequired(check, boxes.section, kSectionRequired);
+    checkRequired(check, boxes.lot, kLotRequired);
+    if (markerNameRequired) checkRequired(check, boxes.markerName, kMarkerNameRequired);
+    CheckEraDateItem(kDateItems[UsageStart], *boxes.dates[UsageStart]);
+    checkFee(check, boxes.usageFee, kUsageFeeInvalid);
+    CheckEraDateItem(kDateItems[UsageReceived], *boxes.dates[UsageReceived]);
+    checkFee(check, boxes.managementFee, kManagementFeeInvalid);
+    CheckEraDateItem(kDateItems[FeeReceived], *boxes.dates[FeeReceived]);
+    CheckEraDateItem(kDateItems[NextBilling], *boxes.dates[NextBilling]);
+    return !check.failed();
+}
+
+std::optional<qint64> feeAmount(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(?=[0-9,]*\\.?[0-9])[0-9,]*(\\.[0-9]*)?\\s*$"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(QString(text).remove(QLatin1Char(',')).trimmed(), &ok);
+    if (!ok) return std::nullopt;
+    return static_cast<qint64>(std::llround(value));
+}
+
+QString feeText(qint64 yen) {
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    return grouped.toString(yen);
+}
+
+void showStoredDate(widgets::EraDateEntry& entry, const records::OptionalDate& date) {
+    if (!date) return;
+    QString text, eraName, eraYear;
+    DateToEraText(*date, text, eraName, eraYear);
+    entry.WesternDate->setText(records::slashDate(*date));
+    plot_form::showText(entry.Era, eraName);
+    plot_form::showText(entry.Year, eraYear);
+    plot_form::showText(entry.Month, QString::number(date->month()));
+    plot_form::showText(entry.Day, QString::number(date->day()));
+}
+
+void clearDateEntry(widgets::EraDateEntry& entry) {
+    for (QComboBox* combo : {entry.Era, entry.Year, entry.Month, entry.Day}) plot_form::showText(combo, QString());
+    entry.WesternDate->clear();
+}
+
+void readPlotBoxes(const PlotBoxes& boxes, records::GravePlot& plot) {
+    plot.tblhak_banchi1 = boxes.section->text();
+    plot.tblhak_banchi2 = boxes.lot->text();
+    plot.tblhak_bohyo_mei = boxes.markerName->text();
+    plot.tblhak_shiyo_ryokin = feeAmount(boxes.usageFee->text()).value_or(0);
+    plot.tblhak_kanri_ryokin = feeAmount(boxes.managementFee->text()).value_or(0);
+    auto date = [&](PlotDate d) { return records::fromSlashDate(boxes.dates[d]->WesternDate->text()); };
+    plot.tblhak_shiyo_stymd = date(UsageStart);
+    plot.tblhak_shiyo_jrymd = date(UsageReceived);
+    plot.tblhak_kanri_jrymd = date(FeeReceived);
+    plot.tblhak_kanri_nxymd = date(NextBilling);
+}
+
+void CopyDateGroup(const widgets::EraDateEntry& from, widgets::EraDateEntry& to, WesternCopy western) {
+    if (western == WesternCopy::Always) to.WesternDate->setText(from.WesternDate->text());
+    plot_form::showText(to.Era, from.Era->currentText());
+    plot_form::showText(to.Year, from.Year->currentText());
+    plot_form::showText(to.Month, from.Month->currentText());
+    plot_form::showText(to.Day, from.Day->currentText());
+    if (western == WesternCopy::WhenPresent && !from.WesternDate->text().isEmpty())
+        to.WesternDate->setText(from.WesternDate->text());
+}
+
+void SetStartToday(widgets::EraDateEntry& start) { showStoredDate(start, QDate::currentDate()); }
+
+void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western) {
+    struct DateButton {
+        const char* name;
+        const char* caption;
+        const char* toolTip;
+        PlotDate row;
+    };
+    static const std::array<DateButton, 4> buttons = {{
+        {"今日", "今日", "使用開始日が今日からの時に押して下さい", UsageStart},
+        {"使用料受日", "COPY", "使用料受領日と使用開始日と同じ時に押して下さい", UsageReceived},
+        {"管理受領", "COPY", "管理費の受領日と使用料の受領日が同じ時に押して下さい", FeeReceived},
+        {"管理次回", "COPY", "次回請求日の月・日が同じ時、押して、請求年を変えると便利です", NextBilling},
+    }};
+    for (const DateButton& b : buttons) {
+        widgets::EraDateEntry* entry = boxes.dates[b.row];
+        QPushButton* pushed = plot_form::button(entry, QString::fromUtf8(b.name), QString::fromUtf8(b.caption));
+        pushed->setToolTip(QString::fromUtf8(b.toolTip));
+        pushed->setFocusPolicy(Qt::ClickFocus);
+        if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
+            row->insertWidget(row->indexOf(entry->WesternDate), pushed);
+        const PlotDate target = b.row;
+        QObject::connect(pushed, &QPushButton::clicked, screen, [boxes, target, western] {
+            if (target == UsageStart)
+                SetStartToday(*boxes.dates[UsageStart]);
+            else
+                CopyDateGroup(*boxes.dates[target - 1], *boxes.dates[target], western);
+        });
+    }
+}
+
+namespace plot_form {
+
+int charWidth(const QWidget* widget, int count, bool fullWidth) {
+    const QFontMetrics metrics(widget->font());
+    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
+    return metrics.horizontalAdvance(QString(count, sample)) + 14;
+}
+
+QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    box->setFixedWidth(charWidth(box, widthChars, !halfWidth));
+    return box;
+}
+
+QLineEdit* displayBox(QWidget* parent, const QString& name, int widthChars, bool halfWidth) {
+    QLineEdit* box = entryBox(parent, name, 0, widthChars, halfWidth);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    field_style::setBackground(box, field_style::kDisplayBox);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const QString& caption) { return new QLabel(caption, parent); }
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void showText(QComboBox* combo, const QString& text) {
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+}  // namespace plot_form

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <plots.h>
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace widgets {
+class EraDateEntry;
+}
+
+// What the plot entry screen and the grave change screen share: the grave's
+// boxes, their check, how a stored plot is shown in them, and the date
+// buttons. Each screen makes and lays out its own controls and hands them
+// over in a PlotBoxes.
+
+// The four dates of a plot, in the order of their date items 1 to 4.
+enum PlotDate { UsageStart, UsageReceived, FeeReceived, NextBilling };
+
+struct PlotBoxes {
+    QLineEdit* section = nullptr;        // frm13_banchi1
+    QLineEdit* lot = nullptr;            // frm13_banchi2
+    QLineEdit* markerName = nullptr;     // frm13_bohyo
+    QLineEdit* usageFee = nullptr;       // 墓地使用料
+    QLineEdit* managementFee = nullptr;  // 墓地管理費
+    std::array<widgets::EraDateEntry*, 4> dates{};
+};
+
+// Makes the four date entries with the screens' names (開始年号 … 次回YMD).
+std::array<widgets::EraDateEntry*, 4> makePlotDateEntries(QWidget* parent);
+// Fills the lists of the four entries, usage start first.
+void fillPlotDateLists(const PlotBoxes& boxes);
+
+// The field check of both screens, kept in HandOverRecord's input-check
+// fields; true when every field passed. The grave change screen requires a
+// marker name as well. A fee that passes is shown again as "##,##0".
+bool ValidatePlotInput(const PlotBoxes& boxes, bool markerNameRequired);
+
+// A fee box's text as whole yen: a number (grouping commas allowed, at most
+// one decimal point) taken to the nearest yen; nothing for an empty box or
+// any other text.
+std::optional<qint64> feeAmount(const QString& text);
+// "##,##0".
+QString feeText(qint64 yen);
+
+// Shows a stored date in its entry: the Western box in the short date form,
+// the era name and era year as the era calendar gives them, month and day
+// without leading zeros. No date leaves the entry as it is.
+void showStoredDate(widgets::EraDateEntry& entry, const records::OptionalDate& date);
+// Empties the four boxes and the Western box of an entry.
+void clearDateEntry(widgets::EraDateEntry& entry);
+// The dates, fees and marker name a passed check leaves in the boxes, as a
+// record writes them: a date only when its Western box holds one.
+void readPlotBoxes(const PlotBoxes& boxes, records::GravePlot& plot);
+
+// How CopyDateGroup treats the Western box.
+enum class WesternCopy {
+    Always,       // copied first, whatever it holds: an empty source empties the target
+    WhenPresent,  // copied after the four boxes, only when the source's holds a date
+};
+// Copies one date entry into another: the era, year, month and day texts
+// one by one, and the Western box as `western` says. No date arithmetic.
+void CopyDateGroup(const widgets::EraDateEntry& from, widgets::EraDateEntry& to, WesternCopy western);
+// The usage start := today.
+void SetStartToday(widgets::EraDateEntry& start);
+
+// The date buttons: 今日 on the usage start row, the three COPY buttons on
+// the rows they copy into, each placed between the day box and the Western
+// box. Pressing them changes only the boxes.
+void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western);
+
+// Small builders of the grave screens' controls.
+namespace plot_form {
+QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth);
+QLineEdit* displayBox(QWidget* parent, const QString& name, int widthChars, bool halfWidth);
+QLabel* label(QWidget* parent, const QString& caption);
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+int charWidth(const QWidget* widget, int count, bool fullWidth);
+// Shows a text in a typable combo box exactly, whether or not its list has it.
+void showText(QComboBox* combo, const QString& text);
+}  // namespace plot_form
