@@ -309,6 +309,7 @@ void 家族登::frm12_meibo_Click() {
         exclaim(kNotFoundOnPick);
         return;
     }
+    asRead_ = found;
     const records::FamilyMember& m = *found;
     // The head's name stays the one shown at load.
     frm12_no->setText(QString::number(m.tblkzk_no1));
@@ -417,6 +418,7 @@ void 家族登::registerMember() {
         exclaim(kAlreadyRegistered);
         return;
     }
+    asRead_ = m;
     exclaim(kRegistered);
     LoadMembers();
 }
@@ -427,14 +429,29 @@ void 家族登::changeMember() {
         return;
     }
     if (!ask(kAskChange)) return;
+    // The name box may name a member this screen never read.
+    std::optional<records::FamilyMember> reading;
+    if (isReading(frm12_nameg->text())) reading = asRead_;
     db::Database db;
-    if (!records::rewriteFamilyMemberRow(db, ScreenHouseholdNo, ScreenHouseholdName, frm12_nameg->text(),
-                                         memberFromBoxes(), [this] { LearnPickListValues(); })) {
-        exclaim(kCannotRead);
-        return;
+    switch (records::rewriteFamilyMemberRow(db, ScreenHouseholdNo, ScreenHouseholdName, frm12_nameg->text(),
+                                            memberFromBoxes(), reading, [this] { LearnPickListValues(); })) {
+        case records::Rewrite::Missing:
+            exclaim(kCannotRead);
+            return;
+        case records::Rewrite::Changed:
+            exclaim(records::changedElsewhereMessage);
+            return;
+        case records::Rewrite::Stored:
+            asRead_ = reading;
+            break;
     }
     exclaim(kChanged);
     LoadMembers();
+}
+
+bool 家族登::isReading(const QString& memberName) const {
+    return asRead_ && asRead_->tblkzk_no1 == ScreenHouseholdNo && asRead_->tblkzk_dnknameg == ScreenHouseholdName &&
+           asRead_->tblkzk_nameg == memberName;
 }
 
 void 家族登::deleteMember() {
@@ -444,6 +461,7 @@ void 家族登::deleteMember() {
         exclaim(kCannotRead);
         return;
     }
+    if (isReading(frm12_nameg->text())) asRead_.reset();
     exclaim(kDeleted);
     LoadMembers();
 }

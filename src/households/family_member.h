@@ -29,6 +29,11 @@ class EraDateEntry;
 // screens write into the record meanwhile. Opened without a household
 // (number 0) it lists nothing and registers nothing.
 //
+// A member picked or registered here is this screen's reading of his row:
+// when another screen (the death register, a succession) has changed the row
+// since, 更新 stores nothing and says so, and a new pick reads it again. A
+// name typed rather than picked has no reading and is rewritten as typed.
+//
 // A member may be registered without a birth date (all four date boxes
 // empty): his birth date is stored as no value.
 class 家族登 : public screens::Screen {
@@ -79,7 +84,12 @@ private:
     // The fields both a registration and a change write, from the boxes.
     records::FamilyMember memberFromBoxes() const;
     void LearnPickListValues() const;
+    // True when asRead_ is this household's member of that name.
+    bool isReading(const QString& memberName) const;
 
     qint16 ScreenHouseholdNo = 0;
     QString ScreenHouseholdName;
+    // The member row as this screen last read (a pick) or stored it; 更新 of
+    // that member stores nothing over a change another screen made since.
+    std::optional<records::FamilyMember> asRead_;
 };

@@ -393,6 +393,7 @@ void 檀家登::lookUp() {
         db::Database database;
         found = records::findHousehold(database, key->no, key->no2);
     }
+    asRead_ = found;
     if (!found) {
         exclaim(kNotRegistered);
         return;
@@ -517,6 +518,7 @@ void 檀家登::InsertHousehold(const HouseholdKey& key) {
         exclaim(added == records::NumberedAdd::NumberInUse ? kAlreadyRegistered : kCounterUpdateFailed);
         return;
     }
+    asRead_ = h;
     // The new household has no graves yet; the lists must not go on showing
     // the previous household's.
     LoadGraveLists();
@@ -536,12 +538,27 @@ void 檀家登::changeHousehold() {
 void 檀家登::UpdateHousehold(const HouseholdKey& key) {
     setWorkingNumbers(key);
     const records::Household h = householdOf(*this, key);
-    bool stored = false;
+    records::Rewrite stored = records::Rewrite::Missing;
     if (key.no != 0) {
+        // A second number typed after the look-up names a row this screen
+        // never read.
+        std::optional<records::Household> reading;
+        if (asRead_ && asRead_->tbldnk_no1 == key.no && asRead_->tbldnk_no2 == key.no2) reading = asRead_;
         db::Database database;
-        stored = records::rewriteHouseholdRow(database, h, learnDistrict(h.tbldnk_chiku));
+        stored = records::rewriteHouseholdRow(database, h, reading, learnDistrict(h.tbldnk_chiku));
+        if (stored == records::Rewrite::Stored) asRead_ = reading;
     }
-    exclaim(stored ? QStringLiteral("入力された内容で檀家さんは更新されました。") : kUnreadable);
+    switch (stored) {
+        case records::Rewrite::Stored:
+            exclaim(QStringLiteral("入力された内容で檀家さんは更新されました。"));
+            break;
+        case records::Rewrite::Missing:
+            exclaim(kUnreadable);
+            break;
+        case records::Rewrite::Changed:
+            exclaim(records::changedElsewhereMessage);
+            break;
+    }
 }
 
 void 檀家登::deleteHousehold() {
@@ -558,6 +575,7 @@ void 檀家登::DeleteHousehold(const HouseholdKey& key) {
         db::Database database;
         deleted = records::deleteHouseholdRow(database, key.no, key.no2);
     }
+    if (deleted) asRead_.reset();
     exclaim(deleted ? QStringLiteral("指定された檀家さんは削除されました。") : kUnreadable);
 }
 

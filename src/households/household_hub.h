@@ -1,5 +1,6 @@
 #pragma once
 
+#include <households.h>
 #include <input_check.h>
 #include <screens/screen.h>
 
@@ -108,6 +109,9 @@ private:
     void DeleteHousehold(const HouseholdKey& key);
 
     qint16 ScreenHouseholdNo = 0;
+    // The household row as this screen last read or stored it; 更新 stores
+    // nothing over a change another screen made since.
+    std::optional<records::Household> asRead_;
     qint16 IssuedNumber = 0;
     InputCheckFlags checkFlags_;
 };

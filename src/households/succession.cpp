@@ -241,11 +241,11 @@ void 代替当::LoadCandidates() {
 void 代替当::PickCandidate(int line) {
     const QString name = frm01_toshug->item(line)->text();
     picked_.clear();
-    std::optional<records::FamilyMember> member;
     {
         db::Database db;
-        member = records::findFamilyMember(db, ScreenHouseholdNo, ScreenHouseholdName, name);
+        reading_ = records::readSuccessionRows(db, candidateKeys(name));
     }
+    const std::optional<records::FamilyMember>& member = reading_.member;
     if (!member) {
         // The boxes may still show the member picked before: without a pick,
         // 更新 cannot store that member's data under this name.
@@ -329,18 +329,17 @@ void 代替当::Update() {
     head.tblkzk_kanaidx = records::kanaIndex(frm01_dankak->text());
     head.tblkzk_add_ymd = QDate::currentDate();
 
-    // Both rows are one succession: a failure on the way stores neither.
-    bool householdFound = false;
-    bool memberFound = false;
+    records::SuccessionRewrite stored;
     {
         db::Database db;
-        db::Transaction transaction(db);
-        householdFound = records::rewriteSuccessionHousehold(db, shownNo_, shownNo2_, household);
-        memberFound = records::rewriteNewHeadMember(db, ScreenHouseholdNo, ScreenHouseholdName, picked_, head);
-        transaction.commit();
+        stored = records::storeSuccession(db, candidateKeys(picked_), household, head, reading_);
     }
-    exclaim(householdFound ? kHouseholdUpdated : kHouseholdMissing);
-    exclaim(memberFound ? kMemberUpdated : kMemberNotFound);
+    if (stored.household == records::Rewrite::Changed || stored.member == records::Rewrite::Changed) {
+        exclaim(records::changedElsewhereMessage);
+        return;
+    }
+    exclaim(stored.household == records::Rewrite::Stored ? kHouseholdUpdated : kHouseholdMissing);
+    exclaim(stored.member == records::Rewrite::Stored ? kMemberUpdated : kMemberNotFound);
 
     // The question leads to the family-member screen; without it in the
     // program there is nothing to ask.
@@ -370,6 +369,16 @@ void 代替当::CopyScreenToHandOver() {
 void 代替当::OpenFamilyList() {
     CopyScreenToHandOver();
     screens::ScreenRegistry::instance().open(kFamilyList);
+}
+
+records::SuccessionKeys 代替当::candidateKeys(const QString& name) const {
+    records::SuccessionKeys keys;
+    keys.householdNo1 = shownNo_;
+    keys.householdNo2 = shownNo2_;
+    keys.memberNo1 = ScreenHouseholdNo;
+    keys.householdName = ScreenHouseholdName;
+    keys.memberName = name;
+    return keys;
 }
 
 void 代替当::showNumbers(qint16 no, qint16 no2) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <households.h>
 #include <input_check.h>
 #include <screens/screen.h>
 
@@ -24,7 +25,9 @@ class QRadioButton;
 // (ScreenHouseholdNo, ScreenHouseholdName), whatever other screens write
 // there meanwhile. A candidate whose row cannot be read under that household
 // is not picked: the pick is cleared, so 更新 never writes one member's data
-// under another's name.
+// under another's name. A pick reads the household and member rows; when
+// another screen has changed either since, 更新 stores nothing and says so,
+// and a new pick reads them again.
 class 代替当 : public screens::Screen {
 public:
     代替当();
@@ -65,6 +68,8 @@ private:
     void OpenFamilyList();
     // The numbers the two number boxes show.
     void showNumbers(qint16 no, qint16 no2);
+    // The rows a succession to the candidate `name` rewrites.
+    records::SuccessionKeys candidateKeys(const QString& name) const;
     QString householdClass() const;
 
     qint16 ScreenHouseholdNo = 0;
@@ -72,6 +77,9 @@ private:
     qint16 shownNo_ = 0;
     qint16 shownNo2_ = 0;
     QString picked_;
+    // The household and member rows as the last pick read them, so that 更新
+    // stores nothing over a change another screen made since.
+    records::SuccessionReading reading_;
 
     InputCheckFlags flags_;
     InputCheck check_{flags_};

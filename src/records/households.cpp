@@ -105,7 +105,8 @@ HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const st
     return HouseholdAdd::Stored;
 }
 
-bool rewriteHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore) {
+Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::optional<Household>& asRead,
+                            const std::function<void()>& beforeStore) {
     static const QStringList rewritten = {
         QStringLiteral("tbldnk_nameg"),  QStringLiteral("tbldnk_namek"),   QStringLiteral("tbldnk_dnkkbn"),
         QStringLiteral("tbldnk_yubin"),  QStringLiteral("tbldnk_jyusho1"), QStringLiteral("tbldnk_jyusho2"),
@@ -115,14 +116,17 @@ bool rewriteHouseholdRow(db::Database& db, const Household& record, const std::f
     };
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_danka, idxdnk_no);
-    table.seek(QStringLiteral("="), {record.tbldnk_no1, record.tbldnk_no2});
-    if (table.noMatch()) return false;
-    if (beforeStore) beforeStore();
-    table.edit();
-    setFields(table, record, rewritten);
-    table.update();
+    std::optional<Household> reading = asRead;
+    const Rewrite result = detail::rewriteAsRead(table, {record.tbldnk_no1, record.tbldnk_no2}, reading, [&] {
+        if (beforeStore) beforeStore();
+        table.edit();
+        setFields(table, record, rewritten);
+        table.update();
+    });
+    if (result != Rewrite::Stored) return result;
     transaction.commit();
-    return true;
+    asRead = reading;
+    return result;
 }
 
 bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2) {
@@ -195,8 +199,9 @@ MemberAdd addFamilyMemberRow(db::Database& db, const FamilyMember& record, const
     return MemberAdd::Stored;
 }
 
-bool rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
-                            const FamilyMember& record, const std::function<void()>& afterStore) {
+Rewrite rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                               const FamilyMember& record, std::optional<FamilyMember>& asRead,
+                               const std::function<void()>& afterStore) {
     static const QStringList rewritten = {
         QStringLiteral("tblkzk_namek"),    QStringLiteral("tblkzk_sei_gname"), QStringLiteral("tblkzk_sei_gyy"),
         QStringLiteral("tblkzk_sei_gmm"),  QStringLiteral("tblkzk_sei_gdd"),   QStringLiteral("tblkzk_sei_ymd"),
@@ -207,14 +212,17 @@ bool rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& househo
     };
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
-    table.seek(QStringLiteral("="), {no1, householdName, memberName});
-    if (table.noMatch()) return false;
-    table.edit();
-    setFields(table, record, rewritten);
-    table.update();
-    if (afterStore) afterStore();
+    std::optional<FamilyMember> reading = asRead;
+    const Rewrite result = detail::rewriteAsRead(table, {no1, householdName, memberName}, reading, [&] {
+        table.edit();
+        setFields(table, record, rewritten);
+        table.update();
+        if (afterStore) afterStore();
+    });
+    if (result != Rewrite::Stored) return result;
     transaction.commit();
-    return true;
+    asRead = reading;
+    return result;
 }
 
 bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName) {
@@ -310,40 +318,54 @@ bool isLivingMember(const db::Row& row) {
     return !row.isNull(status) && row.integer(status) == LifeStatus::Living;
 }
 
-bool rewriteSuccessionHousehold(db::Database& db, qint16 no1, qint16 no2, const Household& values) {
-    static const QStringList fields = {
+SuccessionReading readSuccessionRows(db::Database& db, const SuccessionKeys& keys) {
+    SuccessionReading reading;
+    reading.member = findFamilyMember(db, keys.memberNo1, keys.householdName, keys.memberName);
+    if (reading.member) reading.household = findHousehold(db, reading.member->tblkzk_no1, 0);
+    return reading;
+}
+
+SuccessionRewrite storeSuccession(db::Database& db, const SuccessionKeys& keys, const Household& household,
+                                  const FamilyMember& head, SuccessionReading& asRead) {
+    static const QStringList householdFields = {
         QStringLiteral("tbldnk_nameg"),  QStringLiteral("tbldnk_namek"),   QStringLiteral("tbldnk_dnkkbn"),
         QStringLiteral("tbldnk_yubin"),  QStringLiteral("tbldnk_jyusho1"), QStringLiteral("tbldnk_jyusho2"),
         QStringLiteral("tbldnk_tel"),    QStringLiteral("tbldnk_fax"),     QStringLiteral("tbldnk_chiku"),
         QStringLiteral("tbldnk_bikou"),  QStringLiteral("tbldnk_kanaidx"), QStringLiteral("tbldnk_toshug"),
         QStringLiteral("tbldnk_toshuk"),
     };
-    db::IndexedTable table(db, tbl_danka, idxdnk_no);
-    table.seek(QStringLiteral("="), {no1, no2});
-    if (table.noMatch()) return false;
-    const QStringList stored = storedFields(table.row(), values, householdColumns(), fields);
-    table.edit();
-    setFields(table, values, stored);
-    table.update();
-    return true;
-}
-
-bool rewriteNewHeadMember(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
-                          const FamilyMember& values) {
-    static const QStringList fields = {
+    static const QStringList memberFields = {
         QStringLiteral("tblkzk_zokugara"), QStringLiteral("tblkzk_dohkyokbn"), QStringLiteral("tblkzk_seishikbn"),
         QStringLiteral("tblkzk_yubin"),    QStringLiteral("tblkzk_jusho1"),    QStringLiteral("tblkzk_jusho2"),
         QStringLiteral("tblkzk_tel"),      QStringLiteral("tblkzk_fax"),       QStringLiteral("tblkzk_chiku"),
         QStringLiteral("tblkzk_bikou"),    QStringLiteral("tblkzk_kanaidx"),   QStringLiteral("tblkzk_add_ymd"),
     };
-    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
-    table.seek(QStringLiteral("="), {no1, householdName, memberName});
-    if (table.noMatch()) return false;
-    const QStringList stored = storedFields(table.row(), values, memberColumns(), fields);
-    table.edit();
-    setFields(table, values, stored);
-    table.update();
-    return true;
+    db::Transaction transaction(db);
+    SuccessionReading reading = asRead;
+    SuccessionRewrite result;
+    db::IndexedTable households(db, tbl_danka, idxdnk_no);
+    result.household =
+        detail::rewriteAsRead(households, {keys.householdNo1, keys.householdNo2}, reading.household, [&] {
+            const QStringList stored = storedFields(households.row(), household, householdColumns(), householdFields);
+            households.edit();
+            setFields(households, household, stored);
+            households.update();
+        });
+    if (result.household == Rewrite::Changed) return result;
+    db::IndexedTable members(db, tbl_kazoku, idxkzk_kazoku);
+    result.member =
+        detail::rewriteAsRead(members, {keys.memberNo1, keys.householdName, keys.memberName}, reading.member, [&] {
+            const QStringList stored = storedFields(members.row(), head, memberColumns(), memberFields);
+            members.edit();
+            setFields(members, head, stored);
+            members.update();
+        });
+    // The two rows are one succession: neither is stored over a change made
+    // elsewhere to the other.
+    if (result.member == Rewrite::Changed) return result;
+    transaction.commit();
+    asRead = reading;
+    return result;
 }
 
 }  // namespace records

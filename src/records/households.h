@@ -130,8 +130,12 @@ enum class HouseholdAdd { Stored, NumberInUse };
 // A key already present is refused: nothing is stored, beforeStore does not run.
 HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
 // Rewrites every field but the two numbers, tbldnk_oyano, tbldnk_bunkekbn and
-// tbldnk_addymd. False: no row has the key, nothing is written.
-bool rewriteHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
+// tbldnk_addymd, when the row is still as the screen read it (`asRead`,
+// empty when the screen never read this key: the rewrite goes ahead). On
+// Stored asRead becomes the row as stored; on Missing and Changed nothing is
+// written and beforeStore does not run.
+Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::optional<Household>& asRead,
+                            const std::function<void()>& beforeStore = {});
 // Deletes the one row; members, graves, death register and services stay.
 // False: no row has the key.
 bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);
@@ -174,10 +178,11 @@ MemberAdd addFamilyMemberRow(db::Database& db, const FamilyMember& record,
                              const std::function<void()>& afterStore = {});
 // Rewrites the member (no1, householdName, memberName) with the record's
 // fields but the key and household ones (tblkzk_no1, tblkzk_no2,
-// tblkzk_dnknameg, tblkzk_dnknamek, tblkzk_nameg); afterStore as above.
-// False: no such member, nothing written.
-bool rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
-                            const FamilyMember& record, const std::function<void()>& afterStore = {});
+// tblkzk_dnknameg, tblkzk_dnknamek, tblkzk_nameg), when the row is still as
+// the screen read it, asRead and afterStore as for rewriteHouseholdRow.
+Rewrite rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                               const FamilyMember& record, std::optional<FamilyMember>& asRead,
+                               const std::function<void()>& afterStore = {});
 // Deletes that one member's row; its death register and services stay.
 // False: no such member.
 bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName);
@@ -217,17 +222,38 @@ std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1);
 // A member row of tbl_kazoku whose life status is living; a status with no
 // value does not count as living.
 bool isLivingMember(const db::Row& row);
-// Rewrites the household (no1, no2) of idxdnk_no with what a succession
-// passes on: names, class, contact data, district, remarks, kana index and
-// the head's name and kana; the other fields stay. False when there is no
-// such row. A field that holds no value keeps none when its new text is empty.
-bool rewriteSuccessionHousehold(db::Database& db, qint16 no1, qint16 no2, const Household& values);
-// Rewrites the member (no1, householdName, memberName) of idxkzk_kazoku as the
-// new head: relationship, cohabitation, life status, contact data, district,
-// remarks, kana index and the date of the write; the names, kana and birth
-// date stay. False when there is no such member. Empty texts keep a field
-// without value as above.
-bool rewriteNewHeadMember(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
-                          const FamilyMember& values);
+// The rows of one succession: the household row (idxdnk_no) and the new
+// head's member row (idxkzk_kazoku).
+struct SuccessionKeys {
+    qint16 householdNo1 = 0;
+    qint16 householdNo2 = 0;
+    qint16 memberNo1 = 0;
+    QString householdName;
+    QString memberName;
+};
+// Both rows as the screen read them when the new head was picked; no value
+// where there was no row.
+struct SuccessionReading {
+    std::optional<Household> household;
+    std::optional<FamilyMember> member;
+};
+// The member (memberNo1, householdName, memberName) and, when found, the
+// household (its tblkzk_no1, 0) that a succession to him rewrites.
+SuccessionReading readSuccessionRows(db::Database& db, const SuccessionKeys& keys);
+struct SuccessionRewrite {
+    Rewrite household = Rewrite::Missing;
+    Rewrite member = Rewrite::Missing;
+};
+// One transaction. The household row takes what a succession passes on:
+// names, class, contact data, district, remarks, kana index and the head's
+// name and kana; the other fields stay. The member row becomes the head:
+// relationship, cohabitation, life status, contact data, district, remarks,
+// kana index and the date of the write; the names, kana and birth date stay.
+// A text field that holds no value keeps none when its new text is empty. A
+// missing row is not written and the other still is; when either row was
+// changed since asRead, neither is written. On commit asRead becomes the
+// rows as stored.
+SuccessionRewrite storeSuccession(db::Database& db, const SuccessionKeys& keys, const Household& household,
+                                  const FamilyMember& head, SuccessionReading& asRead);
 
 }  // namespace records

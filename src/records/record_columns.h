@@ -112,6 +112,27 @@ bool unchangedSince(const db::IndexedTable& table, const R& asRead) {
     return R::fromRow(table.row()) == asRead;
 }
 
+// The rewrite of a row that a screen read earlier, inside the caller's
+// transaction. Seeks "=" key on the table's index: no row is Missing. When
+// `reading` holds the screen's reading of this row and the row no longer
+// matches it, the rewrite is Changed and nothing is written. Otherwise
+// `write` edits and stores the current row, and `reading` becomes the row as
+// stored, which the caller hands back to the screen once its transaction
+// has committed: a screen's own store is its new reading. An empty `reading`
+// means the screen never read this row (a key typed rather than looked up):
+// the write goes ahead.
+template <class R>
+Rewrite rewriteAsRead(db::IndexedTable& table, const QVariantList& key, std::optional<R>& reading,
+                      const std::function<void()>& write) {
+    table.seek(QStringLiteral("="), key);
+    if (table.noMatch()) return Rewrite::Missing;
+    if (reading && !unchangedSince(table, *reading)) return Rewrite::Changed;
+    write();
+    table.seek(QStringLiteral("="), key);
+    reading = R::fromRow(table.row());
+    return Rewrite::Stored;
+}
+
 }  // namespace detail
 
 }  // namespace records
