@@ -6,6 +6,7 @@
 #include <households.h>
 #include <messages/messages.h>
 #include <plots.h>
+#include <screens/screen.h>
 
 #include <QDate>
 #include <array>
@@ -32,13 +33,7 @@ void sweep(Sweep purge, const QString& notFound, const QString& done) {
 
 // A failure of one step is reported under the module's title and does not
 // keep the later questions from being asked.
-void runStep(void (*step)()) {
-    try {
-        step();
-    } catch (const db::DatabaseError& e) {
-        messages::exclamation(kTitle, e.message());
-    }
-}
+void runStep(void (*step)()) { screens::runGuarded(kTitle, step); }
 
 struct Step {
     const char* question;

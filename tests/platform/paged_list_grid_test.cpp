@@ -436,4 +436,27 @@ TEST_F(PagedListGridTest, TheGridTakesTheListsLookAndClearsWithZeroRowsAndColumn
     EXPECT_EQ(grid->cellBackground(1, 0), field_style::kWhite);
 }
 
+// Outside a screen the grid reports a failure of a page change under its
+// list's title, whatever was thrown, and keeps the page it showed.
+TEST_F(PagedListGridTest, AFailedPageChangeOutsideAScreenIsReportedUnderTheListsTitle) {
+    addPlots(40);
+    PagedListSettings s = plotsByNumber();
+    bool failing = false;
+    const auto query = s.query;
+    s.query = [&failing, query](db::Database& db, const PageKey& key) {
+        if (failing) throw std::runtime_error("page lost");
+        return query(db, key);
+    };
+    QWidget window;
+    PagedListGrid list(std::move(s), &window);
+    list.fillFirstPage();
+    const QString firstRow = list.grid()->text(1, 0);
+    failing = true;
+    list.nextPageButton()->click();
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.shown()[0].title, kTitle);
+    EXPECT_TRUE(messages_.shown()[0].text.contains("page lost"));
+    EXPECT_EQ(list.grid()->text(1, 0), firstRow);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
+#include <stdexcept>
 
 #include "test_support.h"
 
@@ -110,13 +112,48 @@ TEST_F(RegistryTest, TheProgramEndsWithItsLastScreen) {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-TEST_F(RegistryTest, ErrorBoundaryShowsTheFailureUnderTheScreensTitle) {
+struct FailureCase {
+    const char* name;
+    std::function<void()> fail;
+    QString text;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorBoundaryTest : public RegistryTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// Whatever a handler throws is shown under the screen's title, a database
+// error in its own words, and the event loop goes on: the next click runs.
+TEST_P(ErrorBoundaryTest, AFailedHandlerIsShownUnderTheScreensTitle) {
     Screen* a = registry().open("A");
-    EXPECT_FALSE(a->guarded([] { throw db::DatabaseError("書けませんでした"); }));
-    ASSERT_EQ(messages_.shown().size(), 1u);
-    EXPECT_EQ(messages_.shown()[0].kind, messages::Kind::Exclamation);
-    EXPECT_EQ(messages_.shown()[0].title, "Aの画面");
-    EXPECT_EQ(messages_.shown()[0].text, "書けませんでした");
+    auto* button = new QPushButton("押す", a);
+    bool failing = true;
+    int ran = 0;
+    a->onClicked(button, [&] {
+        ++ran;
+        if (failing) GetParam().fail();
+    });
+    button->click();
+    EXPECT_FALSE(a->guarded(GetParam().fail));
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    for (const messages::Shown& shown : messages_.shown()) {
+        EXPECT_EQ(shown.kind, messages::Kind::Exclamation);
+        EXPECT_EQ(shown.title, "Aの画面");
+        EXPECT_EQ(shown.text.toStdString(), GetParam().text.toStdString());
+    }
+    failing = false;
+    button->click();
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(messages_.shown().size(), 2u);
+    EXPECT_TRUE(a->guarded([] {}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ErrorBoundaryTest,
+    ::testing::Values(
+        FailureCase{"DatabaseError", [] { throw db::DatabaseError("書けませんでした"); }, "書けませんでした"},
+        FailureCase{"StdException", [] { throw std::out_of_range("index 7"); },
+                    "予期しないエラーが発生しました。処理は行われませんでした。\n（詳細: index 7）"},
+        FailureCase{"AnythingElse", [] { throw 42; }, "予期しないエラーが発生しました。処理は行われませんでした。"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

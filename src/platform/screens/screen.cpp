@@ -27,19 +27,23 @@ QPushButton* Screen::makeCloseButton(const QString& objectName, const QString& c
 
 void Screen::closeButton() { closeScreen(); }
 
-bool Screen::guarded(const std::function<void()>& handler) {
+bool runGuarded(const QString& title, const std::function<void()>& handler) {
+    const QString unexpected = QStringLiteral("予期しないエラーが発生しました。処理は行われませんでした。");
     try {
         handler();
         return true;
     } catch (const db::DatabaseError& e) {
-        messages::exclamation(messageTitle(), e.message());
+        messages::exclamation(title, e.message());
     } catch (const std::exception& e) {
-        messages::exclamation(messageTitle(),
-                              QStringLiteral("予期しないエラーが発生しました。処理は行われませんでした。\n（詳細: %1）")
-                                  .arg(QString::fromLocal8Bit(e.what())));
+        messages::exclamation(title,
+                              unexpected + QStringLiteral("\n（詳細: %1）").arg(QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        messages::exclamation(title, unexpected);
     }
     return false;
 }
+
+bool Screen::guarded(const std::function<void()>& handler) { return runGuarded(messageTitle(), handler); }
 
 void Screen::onClicked(QAbstractButton* button, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, this,

@@ -11,6 +11,15 @@ class QPushButton;
 
 namespace screens {
 
+// The one error boundary of the program's event handlers: runs the handler
+// and shows whatever it throws in an exclamation box under `title`, a
+// database error with its own text, anything else with a plain message that
+// nothing was done (the operation's transaction has rolled back). False when
+// it failed. Screens use it through Screen::guarded; parts that report
+// under their own title (a list grid outside a screen, the purge's steps)
+// call it directly.
+bool runGuarded(const QString& title, const std::function<void()>& handler);
+
 // The base of every screen: its name (the registry's key), its caption, its
 // load step, its 終了 button and the title of its message boxes. Every
 // handler runs under one error boundary: a failure no screen tests for (a

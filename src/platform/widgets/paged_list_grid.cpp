@@ -44,11 +44,7 @@ void PagedListGrid::guarded(const std::function<void()>& handler) {
         screen->guarded(handler);
         return;
     }
-    try {
-        handler();
-    } catch (const db::DatabaseError& e) {
-        messages::exclamation(settings_.title, e.message());
-    }
+    screens::runGuarded(settings_.title, handler);
 }
 
 // --- keys ---------------------------------------------------------------
