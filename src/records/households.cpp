@@ -145,9 +145,11 @@ std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, 
     db::IndexedTable rows(db, table, index);
     rows.seek(QStringLiteral(">="), {householdNo});
     if (rows.noMatch()) return std::nullopt;
-    const int deleted = db.execute(
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db::quoteIdentifier(table), db::quoteIdentifier(numberField)),
-        {householdNo});
+    int deleted = 0;
+    for (; !rows.eof() && rows.integer(numberField) == householdNo; rows.moveNext()) {
+        rows.remove();
+        ++deleted;
+    }
     transaction.commit();
     return deleted;
 }

@@ -147,8 +147,8 @@ bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);
 std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo);
 std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo);
 namespace detail {
-// The shared sweep: seeks ">=" the number alone (rows stored without a name
-// sort before the empty name), then deletes by the number field.
+// The shared sweep: seeks ">=" the number alone, then deletes in index order
+// while the rows carry the number.
 std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
                                         const QString& numberField, qint16 householdNo);
 }  // namespace detail

@@ -215,6 +215,92 @@ TEST_F(DatabaseTest, FailingMultiRowOperationLeavesNothingBehind) {
     EXPECT_EQ(scalar("SELECT count(*) FROM tbl_danka").toInt(), 1);
 }
 
+// A rollback that fails (refused here, as a failing disk would) leaves the
+// connection inside its transaction; the next operation opens afresh and
+// works, and nothing of the failed one stays.
+TEST_F(DatabaseTest, AFailedRollbackLeavesTheNextOperationWorking) {
+    {
+        Database db;
+        db::Transaction tx(db);
+        db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (1, 0)");
+        sqlite3_set_authorizer(
+            db.handle(),
+            [](void*, int action, const char* what, const char*, const char*, const char*) {
+                return action == SQLITE_TRANSACTION && what && std::string(what) == "ROLLBACK" ? SQLITE_DENY
+                                                                                               : SQLITE_OK;
+            },
+            nullptr);
+    }
+    {
+        Database db;
+        db::Transaction tx(db);
+        db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2) VALUES (2, 0)");
+        tx.commit();
+    }
+    EXPECT_EQ(column("SELECT tbldnk_no1 FROM tbl_danka"), (QStringList{"2"}));
+    // No lock stays: another program can take the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
+// A value that cannot be bound (longer than the connection allows) fails the
+// statement; the statement is released all the same, so failures leave no
+// statements behind and the connection goes on working.
+TEST_F(DatabaseTest, AStatementWhoseBindingFailsLeavesNothingBehind) {
+    Database db;
+    auto statements = [&] {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) {
+            EXPECT_FALSE(sqlite3_stmt_busy(s));
+            ++n;
+        }
+        return n;
+    };
+    const int limit = sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, 100);
+    const QString tooLong(200, QLatin1Char('x'));
+    const QString insert = "INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg) VALUES (1, 0, ?)";
+    EXPECT_THROW(db.execute(insert, {tooLong}), DatabaseError);
+    const int afterOne = statements();
+    for (int i = 0; i < 3; ++i) EXPECT_THROW(db.execute(insert, {tooLong}), DatabaseError);
+    EXPECT_EQ(statements(), afterOne);
+    sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, limit);
+    db.execute(insert, {"山田"});
+    EXPECT_EQ(scalar("SELECT tbldnk_nameg FROM tbl_danka").toString(), "山田");
+}
+
+// A write made while a walk stands on a row (no transaction) is on the file
+// when it returns, not when the walk ends; the walk goes on past it, and a
+// walk left half way holds no lock once its table is gone.
+TEST_F(DatabaseTest, AWriteDuringAWalkIsStoredAtOnce) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+    auto readByOther = [&] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(other, "SELECT count(*) FROM tbl_kazoku WHERE tblkzk_namek = 'seen'", -1, &s, nullptr);
+        sqlite3_step(s);
+        const int n = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return n;
+    };
+    QStringList names;
+    {
+        Database db;
+        IndexedTable t(db, "tbl_kazoku", "idxkzk_kazoku");
+        t.seek(">=", {2, "", ""});
+        for (int seen = 1; !t.eof() && seen <= 2; t.moveNext(), ++seen) {
+            names << t.text("tblkzk_nameg");
+            db.execute("UPDATE tbl_kazoku SET tblkzk_namek = 'seen' WHERE rowid = ?", {t.value("__rowid")});
+            EXPECT_EQ(readByOther(), seen);
+        }
+        EXPECT_EQ(t.text("tblkzk_nameg"), "次郎");
+    }
+    EXPECT_EQ(names, (QStringList{"太郎", "花子"}));
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
 class OpeningTest : public DbTest {};
 
 TEST_F(OpeningTest, MissingOrForeignFileIsReportedAndNothingIsWritten) {

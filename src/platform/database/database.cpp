@@ -2,29 +2,20 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
+#include <cerrno>
+
+#include "connection.h"
 
 namespace db {
 
-// One SQLite connection, kept between operations while the file stays the
-// same file: opening and reading the catalogue costs more than most
-// operations. It holds no lock and no statement between operations, and
-// every operation first checks that the file is still there and is the one
-// that was opened.
-struct Connection {
-    sqlite3* handle = nullptr;
-    int depth = 0;
-    QString path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    QHash<QString, Database::IndexInfo> indexes;
-    QHash<QString, QStringList> columns;
-    ~Connection() {
-        if (handle) sqlite3_close_v2(handle);
-    }
-};
+Connection::~Connection() {
+    for (auto it = idle.begin(); it != idle.end(); ++it)
+        for (const Prepared& p : it.value()) sqlite3_finalize(p.stmt);
+    if (handle) sqlite3_close_v2(handle);
+}
 
 namespace {
 
@@ -33,9 +24,26 @@ std::shared_ptr<Connection>& cachedConnection() {
     return cached;
 }
 
-QString& startDirectory() {
-    static QString dir = QDir::currentPath();
-    return dir;
+// The folder, the file's path and its native form, worked out once per
+// folder rather than on every open.
+struct Place {
+    QString dir;
+    QString path;
+    QByteArray native;
+    void set(const QString& folder) {
+        dir = folder;
+        path = QDir(dir).absoluteFilePath(Database::fileName());
+        native = QFile::encodeName(path);
+    }
+};
+
+Place& place() {
+    static Place p = [] {
+        Place first;
+        first.set(QDir::currentPath());
+        return first;
+    }();
+    return p;
 }
 
 // How long an operation waits for another program's lock before it gives up
@@ -81,11 +89,11 @@ QString lockedFile(const QString& folder) {
 
 }  // namespace messages
 
-QString Database::directory() { return startDirectory(); }
+QString Database::directory() { return place().dir; }
 
-void Database::setDirectory(const QString& dir) { startDirectory() = QDir(dir).absolutePath(); }
+void Database::setDirectory(const QString& dir) { place().set(QDir(dir).absolutePath()); }
 
-QString Database::filePath() { return QDir(directory()).absoluteFilePath(fileName()); }
+QString Database::filePath() { return place().path; }
 
 Database::Database() { open(); }
 
@@ -93,33 +101,44 @@ Database::~Database() = default;
 
 sqlite3* Database::handle() const { return conn_->handle; }
 
+const std::shared_ptr<Connection>& Database::connection() const { return conn_; }
+
+void Database::dropConnection() {
+    std::shared_ptr<Connection>& cached = cachedConnection();
+    if (cached == conn_) cached.reset();
+}
+
 int Database::transactionDepth() const { return conn_->depth; }
 
 void Database::releaseCachedConnection() { cachedConnection().reset(); }
 
 void Database::open() {
-    const QString path = filePath();
-    const QFileInfo info(path);
-    if (!info.exists()) throw DatabaseError(messages::missingFile(directory()));
-    if (!info.isFile() || !info.isReadable()) throw DatabaseError(messages::unreadableFile(directory()));
-    const QByteArray native = QFile::encodeName(path);
+    const Place& where = place();
+    // One stat per open: it tells a missing file, and the device and inode
+    // tell whether the file is still the one the kept connection opened (a
+    // file replaced under the same name is a new file).
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0) throw DatabaseError(messages::missingFile(directory()));
+    if (::stat(where.native.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw DatabaseError(messages::missingFile(directory()));
+        throw DatabaseError(messages::unreadableFile(directory()));
+    }
+    if (!S_ISREG(st.st_mode)) throw DatabaseError(messages::unreadableFile(directory()));
 
     std::shared_ptr<Connection>& cached = cachedConnection();
-    if (cached && cached->path == path && cached->device == st.st_dev && cached->inode == st.st_ino) {
+    if (cached && cached->device == st.st_dev && cached->inode == st.st_ino && cached->path == where.path) {
         conn_ = cached;
         return;
     }
     // Never share a connection that is inside a transaction of another
     // operation with a different file.
     cached.reset();
+    if (::access(where.native.constData(), R_OK) != 0) throw DatabaseError(messages::unreadableFile(directory()));
 
     auto conn = std::make_shared<Connection>();
-    conn->path = path;
+    conn->path = where.path;
     conn->device = st.st_dev;
     conn->inode = st.st_ino;
-    const int rc = sqlite3_open_v2(native.constData(), &conn->handle, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(where.native.constData(), &conn->handle, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) throw DatabaseError(messages::unreadableFile(directory()));
     conn_ = conn;
     sqlite3_extended_result_codes(conn->handle, 1);
@@ -203,25 +222,30 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
 }
 
 Transaction::Transaction(Database& db) : db_(db), level_(db.conn_->depth) {
-    if (level_ == 0)
+    if (level_ == 0) {
+        db_.conn_->parkCursors();
         db_.execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+    } else {
         db_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    }
     ++db_.conn_->depth;
 }
 
 Transaction::~Transaction() {
     if (done_) return;
     --db_.conn_->depth;
-    // A rollback must never throw from a destructor; a connection whose
-    // rollback failed is closed with the transaction still open, which
-    // SQLite rolls back itself.
+    // A rollback must never throw from a destructor. A connection whose
+    // rollback failed may still be inside the transaction, holding the
+    // file's lock: it is dropped, so the next operation opens afresh, and
+    // closing it when its last user lets go rolls back what is left.
+    int rc = SQLITE_OK;
     if (level_ == 0) {
-        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     } else {
         const QByteArray sp = QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(level_).toUtf8();
-        sqlite3_exec(db_.handle(), sp.constData(), nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db_.handle(), sp.constData(), nullptr, nullptr, nullptr);
     }
+    if (rc != SQLITE_OK) db_.dropConnection();
 }
 
 void Transaction::commit() {

@@ -37,6 +37,8 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
 
     sqlite3* handle() const;
+    // The connection underneath, shared by the statements of the operation.
+    const std::shared_ptr<Connection>& connection() const;
 
     // Turns the connection's last error into the user's message and throws.
     [[noreturn]] void fail(int code, const QString& context = {}) const;
@@ -63,6 +65,8 @@ public:
 private:
     friend class Transaction;
     void open();
+    // Stops keeping this operation's connection for the next one.
+    void dropConnection();
 
     std::shared_ptr<Connection> conn_;
 };

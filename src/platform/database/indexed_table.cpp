@@ -1,5 +1,7 @@
 #include "indexed_table.h"
 
+#include <sqlite3.h>
+
 #include "database_error.h"
 
 namespace db {
@@ -11,12 +13,6 @@ QString quoteIdentifier(const QString& name) {
 }
 
 namespace {
-
-QString tuple(const QStringList& fields) {
-    QStringList quoted;
-    for (const QString& f : fields) quoted << (f == QLatin1String("rowid") ? f : quoteIdentifier(f));
-    return QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
 
 QString placeholders(int n) {
     QStringList marks;
@@ -40,32 +36,130 @@ IndexedTable::IndexedTable(Database& db, const QString& table, const QString& in
     columns_ = db_.columns(table);
 }
 
-QString IndexedTable::orderBy(bool descending) const {
-    QStringList terms;
-    const QString dir = descending ? QStringLiteral(" DESC") : QString();
-    for (const QString& k : keys_) terms << quoteIdentifier(k) + dir;
-    terms << QStringLiteral("rowid") + dir;
-    return terms.join(QStringLiteral(", "));
+// The walk's order: the index's keys, NULL first, then the rowid. Each
+// stretch is a range of the index that SQLite positions on directly: equal
+// leading parts (IS, so that NULL equals NULL) and one bound after them.
+//
+// Going up from an anchor (v1 .. vm): the rows equal to it (when included),
+// then those with v1 .. v(m-1) equal and a greater m-th part, and so on up to
+// a greater first part; "greater than no value" is "holds a value". Going
+// down mirrors it, where "less than a value" is a smaller value and then no
+// value, and nothing is less than no value.
+void IndexedTable::planFrom(bool backwards, bool inclusive, bool afterRow) {
+    stopWalk();
+    ranges_.clear();
+    nextRange_ = 0;
+    backwards_ = backwards;
+    const int m = static_cast<int>(anchor_.size());
+    if (afterRow)
+        ranges_.push_back({m, backwards ? Range::Tail::RowidBefore : Range::Tail::RowidAfter});
+    else if (inclusive)
+        ranges_.push_back({m, Range::Tail::None});
+    for (int i = m - 1; i >= 0; --i) {
+        const bool noValue = storageClassOf(anchor_.at(i)) == StorageClass::Null;
+        if (!backwards) {
+            ranges_.push_back({i, noValue ? Range::Tail::NotNull : Range::Tail::Greater});
+        } else if (!noValue) {
+            ranges_.push_back({i, Range::Tail::Less});
+            ranges_.push_back({i, Range::Tail::IsNull});
+        }
+    }
+    walking_ = true;
 }
 
-void IndexedTable::readOne(const QString& where, const QVariantList& params, bool descending) {
-    const QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-                            .arg(quoteIdentifier(table_), where, orderBy(descending));
-    Statement stmt(db_, sql, params);
-    deleted_ = false;
-    if (!stmt.step()) {
-        positioned_ = false;
-        current_ = Row();
-        return;
+QString IndexedTable::rangeSql(const Range& range) const {
+    QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 INDEXED BY %2")
+                      .arg(quoteIdentifier(table_), quoteIdentifier(index_));
+    QStringList terms;
+    for (int i = 0; i < range.equal; ++i) terms << quoteIdentifier(keys_.at(i)) + QStringLiteral(" IS ?");
+    const QString next = range.equal < keys_.size() ? quoteIdentifier(keys_.at(range.equal)) : QString();
+    switch (range.tail) {
+        case Range::Tail::None:
+            break;
+        case Range::Tail::RowidAfter:
+            terms << QStringLiteral("rowid > ?");
+            break;
+        case Range::Tail::RowidBefore:
+            terms << QStringLiteral("rowid < ?");
+            break;
+        case Range::Tail::Greater:
+            terms << next + QStringLiteral(" > ?");
+            break;
+        case Range::Tail::NotNull:
+            terms << next + QStringLiteral(" IS NOT NULL");
+            break;
+        case Range::Tail::Less:
+            terms << next + QStringLiteral(" < ?");
+            break;
+        case Range::Tail::IsNull:
+            terms << next + QStringLiteral(" IS NULL");
+            break;
     }
-    current_ = stmt.row();
-    positioned_ = true;
-    rowid_ = current_.integer(QStringLiteral("__rowid"));
-    keyTuple_ = currentKeyTuple();
+    if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    QStringList order;
+    const QString dir = backwards_ ? QStringLiteral(" DESC") : QString();
+    for (const QString& k : keys_) order << quoteIdentifier(k) + dir;
+    order << QStringLiteral("rowid") + dir;
+    return sql + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+}
+
+void IndexedTable::openRange(const Range& range) {
+    QVariantList params = anchor_.mid(0, range.equal);
+    switch (range.tail) {
+        case Range::Tail::RowidAfter:
+        case Range::Tail::RowidBefore:
+            params << anchorRowid_;
+            break;
+        case Range::Tail::Greater:
+        case Range::Tail::Less:
+            params << anchor_.at(range.equal);
+            break;
+        default:
+            break;
+    }
+    cursor_ = std::make_unique<Statement>(db_, rangeSql(range), params);
+    cursor_->makeCursor();
+}
+
+void IndexedTable::advance() {
+    deleted_ = false;
+    for (;;) {
+        if (cursor_ && cursor_->step()) {
+            current_ = cursor_->row();
+            positioned_ = true;
+            rowid_ = current_.integer(QStringLiteral("__rowid"));
+            keyTuple_ = currentKeyTuple();
+            changesSeen_ = sqlite3_total_changes64(db_.handle());
+            return;
+        }
+        cursor_.reset();
+        if (nextRange_ >= ranges_.size()) break;
+        openRange(ranges_[nextRange_++]);
+    }
+    stopWalk();
+    positioned_ = false;
+    current_ = Row();
+}
+
+void IndexedTable::stopWalk() {
+    cursor_.reset();
+    walking_ = false;
+}
+
+void IndexedTable::continueFromCurrent(bool backwards) {
+    const bool onCourse = walking_ && !deleted_ && backwards_ == backwards && !(cursor_ && cursor_->parked()) &&
+                          sqlite3_total_changes64(db_.handle()) == changesSeen_;
+    if (!onCourse) {
+        anchor_ = keyTuple_;
+        anchorRowid_ = rowid_;
+        planFrom(backwards, false, true);
+    }
+    advance();
 }
 
 QVariantList IndexedTable::currentKeyTuple() const {
     QVariantList keys;
+    keys.reserve(keys_.size());
     for (const QString& k : keys_) keys << current_.value(k);
     return keys;
 }
@@ -74,43 +168,59 @@ void IndexedTable::seek(const QString& comparison, const QVariantList& keyValues
     if (keyValues.isEmpty() || keyValues.size() > keys_.size()) {
         throw DatabaseError(QStringLiteral("索引「%1」の検索キーの数が正しくありません。").arg(index_));
     }
-    static const QStringList kComparisons = {QStringLiteral("="), QStringLiteral(">="), QStringLiteral("<="),
-                                             QStringLiteral(">"), QStringLiteral("<")};
-    if (!kComparisons.contains(comparison)) {
+    const bool equal = comparison == QLatin1String("=");
+    const bool atLeast = comparison == QLatin1String(">=");
+    const bool above = comparison == QLatin1String(">");
+    const bool atMost = comparison == QLatin1String("<=");
+    const bool below = comparison == QLatin1String("<");
+    if (!(equal || atLeast || above || atMost || below)) {
         throw DatabaseError(QStringLiteral("検索の比較「%1」は使えません。").arg(comparison));
     }
     cancelUpdate();
-    const QStringList used = keys_.mid(0, keyValues.size());
-    const QString where = tuple(used) + QLatin1Char(' ') + comparison + QLatin1Char(' ') +
-                          placeholders(static_cast<int>(keyValues.size()));
-    const bool backwards = comparison.startsWith(QLatin1Char('<'));
-    readOne(where, keyValues, backwards);
+    anchor_ = keyValues;
+    planFrom(atMost || below, equal || atLeast || atMost, false);
+    if (equal) {
+        // Only the rows equal to the keys can be found; a move on goes on
+        // through the stretches after them.
+        openRange(ranges_[nextRange_++]);
+        if (!cursor_->step()) {
+            stopWalk();
+            positioned_ = false;
+            deleted_ = false;
+            current_ = Row();
+            noMatch_ = true;
+            return;
+        }
+        current_ = cursor_->row();
+        positioned_ = true;
+        deleted_ = false;
+        rowid_ = current_.integer(QStringLiteral("__rowid"));
+        keyTuple_ = currentKeyTuple();
+        changesSeen_ = sqlite3_total_changes64(db_.handle());
+        noMatch_ = false;
+        return;
+    }
+    advance();
     noMatch_ = !positioned_;
 }
 
 void IndexedTable::moveFirst() {
     cancelUpdate();
-    readOne(QStringLiteral("1"), {}, false);
+    anchor_.clear();
+    planFrom(false, true, false);
+    advance();
 }
 
 void IndexedTable::moveNext() {
     cancelUpdate();
     if (!positioned_ && !deleted_) return;
-    QVariantList params = keyTuple_;
-    params << rowid_;
-    readOne(tuple(keys_ + QStringList{QStringLiteral("rowid")}) + QStringLiteral(" > ") +
-                placeholders(static_cast<int>(params.size())),
-            params, false);
+    continueFromCurrent(false);
 }
 
 void IndexedTable::movePrevious() {
     cancelUpdate();
     if (!positioned_ && !deleted_) return;
-    QVariantList params = keyTuple_;
-    params << rowid_;
-    readOne(tuple(keys_ + QStringList{QStringLiteral("rowid")}) + QStringLiteral(" < ") +
-                placeholders(static_cast<int>(params.size())),
-            params, true);
+    continueFromCurrent(true);
 }
 
 const Row& IndexedTable::row() const {
@@ -154,6 +264,7 @@ void IndexedTable::update() {
     if (buffer_ == Buffer::None) {
         throw DatabaseError(QStringLiteral("表「%1」は編集中ではありません。").arg(table_));
     }
+    stopWalk();
     QVariantList params;
     for (const QString& f : pendingOrder_) params << pending_.value(f);
     if (buffer_ == Buffer::Adding) {
@@ -180,11 +291,25 @@ void IndexedTable::update() {
     refreshCurrent();
 }
 
-void IndexedTable::refreshCurrent() { readOne(QStringLiteral("rowid = ?"), {rowid_}, false); }
+void IndexedTable::refreshCurrent() {
+    Statement stmt(
+        db_, QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table_)),
+        {rowid_});
+    deleted_ = false;
+    if (!stmt.step()) {
+        positioned_ = false;
+        current_ = Row();
+        return;
+    }
+    current_ = stmt.row();
+    positioned_ = true;
+    keyTuple_ = currentKeyTuple();
+}
 
 void IndexedTable::remove() {
     row();
     cancelUpdate();
+    stopWalk();
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(table_)), {rowid_});
     positioned_ = false;
     deleted_ = true;

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "database.h"
 #include "row.h"
@@ -13,8 +15,14 @@ namespace db {
 
 // A table opened through one of its named indexes: Seek by comparison over
 // the index's keys, moves in index order, and add, edit, update and delete of
-// the current row. Each move is its own short query, so nothing stays open
-// between two user events.
+// the current row. The order is the index's with NULL first, as SQLite orders
+// it, and rows of equal keys in the order they were stored (rowid), so that a
+// walk visits every row exactly once whatever key parts hold no value.
+//
+// A seek and the moves after it step one statement through the rows in
+// order; after any write the next move queries afresh from the row it stands
+// on. The table lives inside one operation: its statement is released with
+// it, so nothing stays open between two user events.
 class IndexedTable {
 public:
     IndexedTable(Database& db, const QString& table, const QString& index);
@@ -56,8 +64,22 @@ public:
 private:
     enum class Buffer { None, Adding, Editing };
 
-    void readOne(const QString& where, const QVariantList& params, bool descending);
-    QString orderBy(bool descending) const;
+    // One stretch of the index in order: the first `equal` key parts equal to
+    // the anchor's, and a condition on the part after them (or on the rowid).
+    struct Range {
+        enum class Tail { None, RowidAfter, RowidBefore, Greater, NotNull, Less, IsNull };
+        int equal = 0;
+        Tail tail = Tail::None;
+    };
+
+    // The stretches after (or before) the anchor, in the walk's order.
+    void planFrom(bool backwards, bool inclusive, bool afterRow);
+    // Steps the walk to its next row, opening stretch after stretch.
+    void advance();
+    void openRange(const Range& range);
+    QString rangeSql(const Range& range) const;
+    void stopWalk();
+    void continueFromCurrent(bool backwards);
     QVariantList currentKeyTuple() const;
     void refreshCurrent();
 
@@ -73,6 +95,17 @@ private:
     Row current_;
     qint64 rowid_ = 0;
     QVariantList keyTuple_;  // keys of the current (or just deleted) row
+
+    // The walk: the statement of the stretch being read, the stretches still
+    // to come, and what they are measured from.
+    std::unique_ptr<Statement> cursor_;
+    std::vector<Range> ranges_;
+    std::size_t nextRange_ = 0;
+    bool backwards_ = false;
+    QVariantList anchor_;
+    qint64 anchorRowid_ = 0;
+    qint64 changesSeen_ = 0;
+    bool walking_ = false;
 
     Buffer buffer_ = Buffer::None;
     QMap<QString, QVariant> pending_;

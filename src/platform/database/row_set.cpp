@@ -59,8 +59,12 @@ int RowSet::recordCount() {
     return static_cast<int>(rows_.size());
 }
 
-bool RowSet::findFirst(const Criterion& criterion) {
-    for (int i = 0; fetchTo(i); ++i) {
+bool RowSet::findFirst(const Criterion& criterion) { return findFrom(0, criterion); }
+
+bool RowSet::findNext(const Criterion& criterion) { return findFrom(pos_ < 0 ? 0 : pos_ + 1, criterion); }
+
+bool RowSet::findFrom(int first, const Criterion& criterion) {
+    for (int i = first; fetchTo(i); ++i) {
         if (criterion(rows_[i])) {
             pos_ = i;
             noMatch_ = false;
@@ -126,9 +130,7 @@ int compareValues(const QVariant& a, const QVariant& b) {
 RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bounds) {
     return [bounds](const Row& row) {
         for (const auto& [field, bound] : bounds) {
-            const QVariant& v = row.value(field);
-            if (v.isNull()) return false;
-            if (compareValues(v, bound) < 0) return false;
+            if (compareValues(row.value(field), bound) < 0) return false;
         }
         return true;
     };

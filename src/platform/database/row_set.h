@@ -40,6 +40,8 @@ public:
     // the query whether or not they meet it. Returns !noMatch(); when nothing
     // meets it the row set stays where it was.
     bool findFirst(const Criterion& criterion);
+    // The same search from the row after the current one on.
+    bool findNext(const Criterion& criterion);
     bool noMatch() const { return noMatch_; }
 
     Bookmark bookmark() const;
@@ -53,6 +55,7 @@ public:
 private:
     // Reads rows until index i is cached or the result ends; false at the end.
     bool fetchTo(int i);
+    bool findFrom(int first, const Criterion& criterion);
 
     std::unique_ptr<Statement> stmt_;
     std::vector<Row> rows_;
@@ -62,8 +65,9 @@ private:
 };
 
 // A criterion of the list screens: every field of the row is greater than or
-// equal to its value, compared as SQLite compares (numbers by value, texts by
-// their UTF-8 bytes, a date as its ISO text). A NULL field never meets it.
+// equal to its value, compared in SQLite's order (NULL first, then numbers by
+// value, then texts by their UTF-8 bytes, a date as its ISO text). So a field
+// without a value meets only a bound without a value.
 RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bounds);
 
 // Compares two stored values in SQLite's order (NULL < numbers < texts).

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <algorithm>
 
+#include "connection.h"
 #include "database.h"
 
 namespace db {
@@ -58,56 +60,110 @@ void bindOne(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
 
 }  // namespace
 
-Statement::Statement(Database& db, const QString& sql, const Params& params) : db_(db), sql_(sql) {
-    const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()), &stmt_, nullptr);
-    if (rc != SQLITE_OK) db.fail(rc);
-    if (sqlite3_bind_parameter_count(stmt_) != params.size()) {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
+Statement::Statement(Database& db, const QString& sql, const Params& params)
+    : db_(db), conn_(db.connection()), stmt_(nullptr, Release{conn_, sql, {}}) {
+    Connection& conn = *conn_;
+    auto it = conn.idle.find(sql);
+    if (it != conn.idle.end() && !it->empty()) {
+        const Connection::Prepared p = it->back();
+        it->pop_back();
+        --conn.idleCount;
+        stmt_.reset(p.stmt);
+        names_ = p.names;
+    } else {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(conn.handle, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
+        stmt_.reset(raw);
+        if (rc != SQLITE_OK) db.fail(rc);
+        const int columns = sqlite3_column_count(raw);
+        auto names = std::make_shared<QStringList>();
+        names->reserve(columns);
+        for (int i = 0; i < columns; ++i) names->append(QString::fromUtf8(sqlite3_column_name(raw, i)));
+        names_ = std::move(names);
+    }
+    stmt_.get_deleter().names = names_;
+    if (sqlite3_bind_parameter_count(stmt_.get()) != params.size()) {
         throw DatabaseError(QStringLiteral("データベースへの問い合わせの値の数が合いません。"));
     }
-    for (int i = 0; i < params.size(); ++i) bindOne(db, stmt_, i + 1, params.at(i));
-    const int columns = sqlite3_column_count(stmt_);
-    auto names = std::make_shared<QStringList>();
-    names->reserve(columns);
-    for (int i = 0; i < columns; ++i) names->append(QString::fromUtf8(sqlite3_column_name(stmt_, i)));
-    names_ = std::move(names);
+    for (int i = 0; i < params.size(); ++i) bindOne(db, stmt_.get(), i + 1, params.at(i));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+// Statements kept per connection beyond this many are finalized on release.
+constexpr int kIdleStatements = 200;
+
+void Statement::Release::operator()(sqlite3_stmt* stmt) const {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (conn->idleCount >= kIdleStatements || !names) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    conn->idle[sql].push_back({stmt, names});
+    ++conn->idleCount;
+}
+
+Statement::~Statement() {
+    if (cursor_) {
+        auto& cursors = conn_->cursors;
+        cursors.erase(std::remove(cursors.begin(), cursors.end(), this), cursors.end());
+    }
+}
+
+void Statement::makeCursor() {
+    if (cursor_) return;
+    cursor_ = true;
+    conn_->cursors.push_back(this);
+}
+
+void Statement::park() {
+    sqlite3_reset(stmt_.get());
+    parked_ = true;
+}
+
+void Connection::parkCursors(const Statement* except) {
+    for (Statement* s : cursors)
+        if (s != except && !s->parked()) s->park();
+}
 
 bool Statement::step() {
-    const int rc = sqlite3_step(stmt_);
+    sqlite3_stmt* stmt = stmt_.get();
+    // A write outside a transaction commits when no other statement of the
+    // connection is running: the walks' cursors step aside first.
+    if (!conn_->cursors.empty() && !sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(conn_->handle))
+        conn_->parkCursors(this);
+    const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     db_.fail(rc);
 }
 
-void Statement::reset() { sqlite3_reset(stmt_); }
+void Statement::reset() { sqlite3_reset(stmt_.get()); }
 
-Row Statement::row() const {
-    const int columns = sqlite3_column_count(stmt_);
-    QVariantList values;
-    values.reserve(columns);
-    for (int i = 0; i < columns; ++i) {
-        switch (sqlite3_column_type(stmt_, i)) {
-            case SQLITE_NULL:
-                values.append(QVariant());
-                break;
-            case SQLITE_INTEGER:
-                values.append(QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i))));
-                break;
-            case SQLITE_FLOAT:
-                values.append(QVariant(sqlite3_column_double(stmt_, i)));
-                break;
-            default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-                values.append(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i))));
-                break;
-            }
+int Statement::columnCount() const { return sqlite3_column_count(stmt_.get()); }
+
+QVariant Statement::column(int i) const {
+    sqlite3_stmt* stmt = stmt_.get();
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, i));
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
         }
     }
+}
+
+Row Statement::row() const {
+    const int columns = columnCount();
+    QVariantList values;
+    values.reserve(columns);
+    for (int i = 0; i < columns; ++i) values.append(column(i));
     return Row(names_, std::move(values));
 }
 

@@ -14,6 +14,7 @@ namespace db {
 using Params = QVariantList;
 
 class Database;
+struct Connection;
 
 // How a value is stored: as SQLite's storage classes, a date as its ISO text.
 enum class StorageClass { Null, Integer, Real, Text };
@@ -22,7 +23,10 @@ StorageClass storageClassOf(const QVariant& value);
 QByteArray storedText(const QVariant& value);
 
 // A prepared statement that lives only inside one operation. Values are
-// always bound, never written into the SQL text.
+// always bound, never written into the SQL text. The prepared form is kept
+// by the connection and reused by the next statement of the same text; on
+// release it is reset and its bindings cleared, so nothing of it stays
+// running or bound between operations.
 class Statement {
 public:
     Statement(Database& db, const QString& sql, const Params& params = {});
@@ -35,11 +39,31 @@ public:
     Row row() const;
     void reset();
 
+    // The column's value of the current row, as Row holds it.
+    QVariant column(int i) const;
+    int columnCount() const;
+    const std::shared_ptr<const QStringList>& columnNames() const { return names_; }
+
+    // A walk's cursor may be set aside by a write outside a transaction
+    // (see Connection); parked() tells the walk to query afresh.
+    void makeCursor();
+    bool parked() const { return parked_; }
+    void park();
+
 private:
+    struct Release {
+        std::shared_ptr<Connection> conn;
+        QString sql;
+        std::shared_ptr<const QStringList> names;
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+
     Database& db_;
-    QString sql_;
-    sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<Connection> conn_;
+    std::unique_ptr<sqlite3_stmt, Release> stmt_;
     std::shared_ptr<const QStringList> names_;
+    bool cursor_ = false;
+    bool parked_ = false;
 };
 
 }  // namespace db

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "database.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Statement;
+
+// One SQLite connection, kept between operations while the file stays the
+// same file: opening and reading the catalogue costs more than most
+// operations. It holds no lock and no running statement between operations:
+// the statements it keeps for reuse are reset with their bindings cleared.
+struct Connection {
+    sqlite3* handle = nullptr;
+    int depth = 0;
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QHash<QString, Database::IndexInfo> indexes;
+    QHash<QString, QStringList> columns;
+
+    // A prepared statement kept for reuse, with its column names.
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        std::shared_ptr<const QStringList> names;
+    };
+    // Idle statements by their SQL text; one in use is taken out, so two
+    // readers of the same text never share one.
+    QHash<QString, std::vector<Prepared>> idle;
+    int idleCount = 0;
+
+    // The walks' cursors (statements kept running between two moves of an
+    // indexed table inside one operation). A write outside a transaction
+    // sets them aside first, so that its own commit is not held back until
+    // the walk ends.
+    std::vector<Statement*> cursors;
+    void parkCursors(const Statement* except = nullptr);
+
+    ~Connection();
+};
+
+}  // namespace db
