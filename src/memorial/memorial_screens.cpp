@@ -1,3 +1,5 @@
 #include "memorial_screens.h"
 
-void registerMemorialScreens() {}
+#include "service_screens.h"
+
+void registerMemorialScreens() { registerServiceScreens(); }

@@ -1,5 +1,7 @@
 #include "death_register.h"
 
+#include <algorithm>
+
 #include "households.h"
 
 namespace records {
@@ -326,6 +328,187 @@ bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& ho
     table.setValue(QStringLiteral("tblkzk_seishikbn"), static_cast<int>(status));
     table.update();
     return true;
+}
+
+// --- The memorial-service screens -----------------------------------------
+
+namespace {
+
+const QString kNo = QStringLiteral("tblhoy_no");
+const QString kHouseholdName = QStringLiteral("tblhoy_danknameg");
+const QString kSecularName = QStringLiteral("tblhoy_zokunameg");
+
+bool flagIs(const db::Row& row, const QString& field, qint16 value) {
+    return !row.isNull(field) && row.integer(field) == value;
+}
+
+}  // namespace
+
+std::optional<std::vector<MemorialService>> servicesOfPerson(db::Database& db, qint16 no, const QString& householdName,
+                                                             const QString& secularName) {
+    std::vector<MemorialService> services;
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+    // The number and name alone: a service without a date sorts first.
+    table.seek(QStringLiteral(">="), {no, secularName});
+    if (table.noMatch()) return std::nullopt;
+    for (; !table.eof(); table.moveNext()) {
+        if (table.integer(kNo) != no || table.text(kSecularName) != secularName) break;
+        if (table.text(kHouseholdName) != householdName) continue;
+        services.push_back(MemorialService::fromRow(table.row()));
+    }
+    return services;
+}
+
+QStringList deathRegisterNamesByName(db::Database& db, qint16 no) {
+    QStringList names;
+    db::RowSet rows(db,
+                    QStringLiteral("SELECT tbl_kakocho.tblkak_zokunameg FROM tbl_kakocho "
+                                   "WHERE tbl_kakocho.tblkak_no = ? ORDER BY tbl_kakocho.tblkak_zokunameg ASC"),
+                    {no});
+    for (; !rows.eof(); rows.moveNext()) names << rows.text(QStringLiteral("tblkak_zokunameg"));
+    return names;
+}
+
+QStringList livingMemberNames(db::Database& db, qint16 no, SponsorOrder order) {
+    QStringList names;
+    db::RowSet rows = order == SponsorOrder::ByBirthDate
+                          ? familyMembersByBirth(db, no)
+                          : db::RowSet(db,
+                                       QStringLiteral("SELECT tbl_kazoku.* FROM tbl_kazoku WHERE tbl_kazoku.tblkzk_no1 "
+                                                      "= ? ORDER BY tbl_kazoku.tblkzk_nameg ASC"),
+                                       {no});
+    for (; !rows.eof(); rows.moveNext())
+        if (isLivingMember(rows.row())) names << rows.text(QStringLiteral("tblkzk_nameg"));
+    return names;
+}
+
+db::RowSet bookedServices(db::Database& db, const QDate& from, const QDate& end) {
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_hohyo.*, COALESCE(tbl_hohyo.tblhoy_kaiki_ampm, ?) AS %1, "
+                                     "COALESCE(tbl_hohyo.tblhoy_kaiki_hour, 0) AS %2 FROM tbl_hohyo "
+                                     "WHERE tbl_hohyo.tblhoy_kaiki_rymd >= ? AND tbl_hohyo.tblhoy_kaiki_rymd <= ? "
+                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_rymd ASC, %1 ASC, %2 ASC")
+                          .arg(bookingListHalfDayKey, bookingListHourKey),
+                      {QString(QLatin1String("")), storedDate(from), storedDate(end)});
+}
+
+db::RowSet servicesScheduledBetween(db::Database& db, const QDate& start, const QDate& end) {
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_hohyo.*, COALESCE(tbl_hohyo.tblhoy_zokunameg, ?) AS %1 "
+                                     "FROM tbl_hohyo WHERE tbl_hohyo.tblhoy_kaiki_yymd >= ? "
+                                     "AND tbl_hohyo.tblhoy_kaiki_yymd <= ? "
+                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC, %1 ASC")
+                          .arg(noticeListNameKey),
+                      {QString(QLatin1String("")), storedDate(start), storedDate(end)});
+}
+
+db::RowSet servicesOfHousehold(db::Database& db, qint16 no) {
+    return db::RowSet(db,
+                      QStringLiteral("SELECT tbl_hohyo.* FROM tbl_hohyo WHERE tbl_hohyo.tblhoy_no = ? "
+                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC"),
+                      {no});
+}
+
+bool isDueNotice(const db::Row& row) {
+    return flagIs(row, QStringLiteral("tblhoy_kaiki_s"), PerformedFlag::NotPerformed) &&
+           flagIs(row, QStringLiteral("tblhoy_kaiki_rs"), BookedFlag::NotBooked) &&
+           flagIs(row, QStringLiteral("tblhoy_tsuchi_s"), NoticeFlag::NotNoticed);
+}
+
+bool isDueNotice(const MemorialService& s) {
+    return s.tblhoy_kaiki_s == PerformedFlag::NotPerformed && s.tblhoy_kaiki_rs == BookedFlag::NotBooked &&
+           s.tblhoy_tsuchi_s == NoticeFlag::NotNoticed;
+}
+
+bool isBookedNotPerformed(const db::Row& row) {
+    return flagIs(row, QStringLiteral("tblhoy_kaiki_s"), PerformedFlag::NotPerformed) &&
+           flagIs(row, QStringLiteral("tblhoy_kaiki_rs"), BookedFlag::Booked);
+}
+
+std::optional<int> markServicesNoticed(db::Database& db, const QDate& start, const QDate& end,
+                                       const std::vector<ServiceKey>& labelled, const QDate& today) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_yymd);
+    int marked = 0;
+    const bool found =
+        detail::walkDateRange(table, QStringLiteral("tblhoy_kaiki_yymd"), start, end, [&](const db::Row& row) {
+            if (!isDueNotice(row)) return;
+            const ServiceKey key{static_cast<qint16>(row.integer(kNo)), row.text(kSecularName),
+                                 row.date(QStringLiteral("tblhoy_kaiki_yymd")).value_or(QDate())};
+            if (std::find(labelled.begin(), labelled.end(), key) == labelled.end()) return;
+            table.edit();
+            table.setValue(QStringLiteral("tblhoy_tsuchi_s"), static_cast<int>(NoticeFlag::Noticed));
+            table.setValue(QStringLiteral("tblhoy_tsuchi_ymd"), storedDate(today));
+            table.update();
+            ++marked;
+        });
+    if (!found) return std::nullopt;
+    transaction.commit();
+    return marked;
+}
+
+Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead,
+                             const ServiceRecordChange& change, const std::function<void()>& afterStore) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+    table.seek(QStringLiteral("="), {key.no, key.secularName, key.scheduledDate});
+    if (table.noMatch()) return Rewrite::Missing;
+    if (!asRead || !detail::unchangedSince(table, *asRead)) return Rewrite::Changed;
+
+    MemorialService s = *asRead;
+    QStringList fields;
+    if (change.booking) {
+        s.tblhoy_kaiki_rymd = change.booking->date;
+        s.tblhoy_kaiki_rs = BookedFlag::Booked;
+        s.tblhoy_kaiki_ampm = change.booking->halfDay;
+        s.tblhoy_kaiki_hour = change.booking->hour;
+        s.tblhoy_kaiki_mint = change.booking->minute;
+        fields << QStringLiteral("tblhoy_kaiki_rymd") << QStringLiteral("tblhoy_kaiki_rs")
+               << QStringLiteral("tblhoy_kaiki_ampm") << QStringLiteral("tblhoy_kaiki_hour")
+               << QStringLiteral("tblhoy_kaiki_mint");
+    }
+    if (change.performed) {
+        s.tblhoy_kaiki_jymd = *change.performed;
+        s.tblhoy_kaiki_s = PerformedFlag::Performed;
+        fields << QStringLiteral("tblhoy_kaiki_jymd") << QStringLiteral("tblhoy_kaiki_s");
+    }
+    s.tblhoy_ofuse = change.offering;
+    s.tblhoy_kaiki_basho = change.place;
+    s.tblhoy_kaiki_seshug = change.sponsor;
+    s.tblhoy_zokugara = change.sponsorRelationship;
+    s.tblhoy_bikou = change.remarks;
+    fields << QStringLiteral("tblhoy_ofuse") << QStringLiteral("tblhoy_kaiki_basho")
+           << QStringLiteral("tblhoy_kaiki_seshug") << QStringLiteral("tblhoy_zokugara")
+           << QStringLiteral("tblhoy_bikou");
+    table.edit();
+    setFields(table, s, fields);
+    table.update();
+    if (afterStore) afterStore();
+    transaction.commit();
+    return Rewrite::Stored;
+}
+
+bool deleteMemorialService(db::Database& db, const ServiceKey& key) {
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+    table.seek(QStringLiteral("="), {key.no, key.secularName, key.scheduledDate});
+    if (table.noMatch()) return false;
+    table.remove();
+    return true;
+}
+
+ServiceAdd addHandEnteredService(db::Database& db, const MemorialService& record,
+                                 const std::function<void()>& afterStore) {
+    db::Transaction transaction(db);
+    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+    table.seek(QStringLiteral("="), {record.tblhoy_no, record.tblhoy_zokunameg,
+                                     record.tblhoy_kaiki_yymd ? QVariant(*record.tblhoy_kaiki_yymd) : QVariant()});
+    if (!table.noMatch()) return ServiceAdd::AlreadyRegistered;
+    table.addNew();
+    setFields(table, record);
+    table.update();
+    if (afterStore) afterStore();
+    transaction.commit();
+    return ServiceAdd::Stored;
 }
 
 }  // namespace records

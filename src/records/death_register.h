@@ -223,4 +223,89 @@ bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& house
 bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& householdName, const QString& name,
                          qint16 status);
 
+// --- The memorial-service screens -----------------------------------------
+
+// The services of one deceased person (household number and secular name),
+// in scheduled-date order from the earliest, however many there are. Rows of
+// the number and name stored under another household name are passed over.
+// Nothing (no value) when no service at all lies at or after the person's
+// first key in idxhoy_hohyo.
+std::optional<std::vector<MemorialService>> servicesOfPerson(db::Database& db, qint16 no, const QString& householdName,
+                                                             const QString& secularName);
+
+// The secular names of a household's death register, in name order.
+QStringList deathRegisterNamesByName(db::Database& db, qint16 no);
+// The names of a household's living members, either by birth date and then
+// name, or by name alone.
+enum class SponsorOrder { ByBirthDate, ByName };
+QStringList livingMemberNames(db::Database& db, qint16 no, SponsorOrder order);
+
+// The booking list: every service whose booked date lies from `from` to
+// `end`, by booked date, half-day and start hour. Besides the columns of
+// tbl_hohyo each row carries the half-day and hour of its list key with no
+// value read as the empty text and 0 (bookingListHalfDayKey,
+// bookingListHourKey).
+inline const QString bookingListHalfDayKey = QStringLiteral("key_kaiki_ampm");
+inline const QString bookingListHourKey = QStringLiteral("key_kaiki_hour");
+db::RowSet bookedServices(db::Database& db, const QDate& from, const QDate& end);
+// The notice list: every service scheduled from `start` to `end`, by
+// scheduled date and then secular name (noticeListNameKey, a name without
+// value as the empty text), so that paging neither skips nor repeats one.
+inline const QString noticeListNameKey = QStringLiteral("key_zokunameg");
+db::RowSet servicesScheduledBetween(db::Database& db, const QDate& start, const QDate& end);
+// The services of one household by scheduled date.
+db::RowSet servicesOfHousehold(db::Database& db, qint16 no);
+
+// Due a notice: neither performed, booked nor noticed.
+bool isDueNotice(const db::Row& row);
+bool isDueNotice(const MemorialService& service);
+// Booked and not performed: what the booking list shows.
+bool isBookedNotPerformed(const db::Row& row);
+
+// The key of a service in idxhoy_hohyo.
+struct ServiceKey {
+    qint16 no = 0;
+    QString secularName;
+    QDate scheduledDate;
+    bool operator==(const ServiceKey&) const = default;
+};
+
+// The notice run's marking: walks the range through idxhoy_yymd and marks
+// noticed (notice date `today`) each service still due whose key is among
+// `labelled`, in one transaction. Nothing (no value) when no service is
+// scheduled on or after `start`; otherwise the number marked.
+std::optional<int> markServicesNoticed(db::Database& db, const QDate& start, const QDate& end,
+                                       const std::vector<ServiceKey>& labelled, const QDate& today);
+
+// What the service record screen's 更新 writes. A booking or a performance
+// without value leaves the stored one as it was.
+struct ServiceBooking {
+    QDate date;
+    QString halfDay;
+    qint16 hour = 0;
+    qint16 minute = 0;
+};
+struct ServiceRecordChange {
+    std::optional<ServiceBooking> booking;
+    std::optional<QDate> performed;
+    qint64 offering = 0;
+    QString place;
+    QString sponsor;
+    QString sponsorRelationship;
+    QString remarks;
+};
+// Rewrites the service `key` when it is still as the screen read it
+// (`asRead`; no value: the screen found no such service). `afterStore` runs
+// inside the same transaction once the row is stored.
+Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead,
+                             const ServiceRecordChange& change, const std::function<void()>& afterStore = {});
+// Deletes the one service; false when there is none with the key.
+bool deleteMemorialService(db::Database& db, const ServiceKey& key);
+
+enum class ServiceAdd { Stored, AlreadyRegistered };
+// Adds a service entered by hand under its key; a key already present is
+// refused and nothing is stored. `afterStore` as above.
+ServiceAdd addHandEnteredService(db::Database& db, const MemorialService& record,
+                                 const std::function<void()>& afterStore = {});
+
 }  // namespace records

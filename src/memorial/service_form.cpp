@@ -1,0 +1,305 @@
+#include "service_form.h"
+
+#include <code_master.h>
+#include <era_calendar.h>
+#include <hand_over_record.h>
+#include <input_check.h>
+#include <pick_lists.h>
+#include <record_values.h>
+#include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+
+#include "service_widgets.h"
+
+namespace {
+
+using service_widgets::label;
+using service_widgets::widthOf;
+
+constexpr int kBookingDateItem = 5;    // "法要予定日"
+constexpr int kPerformedDateItem = 6;  // "法要実施日"
+
+const QString kHourWrong = QStringLiteral("予定時間に正しい数字を入力して下さい");
+const QString kMinuteWrong = QStringLiteral("予定時間分に正しい数字を入力して下さい");
+const QString kHourRequired = QStringLiteral("開始予定時間は必須です、時間を入力して下さい");
+const QString kMinuteRequired = QStringLiteral("開始予定時間は必須です、分を入力して下さい");
+const QString kPlaceRequired = QStringLiteral("法要場所は必須です、法要場所を選択又は入力して下さい");
+const QString kSponsorRequired = QStringLiteral("施主は必須です、関係者から選択又は入力して下さい");
+const QString kSponsorRelationshipRequired = QStringLiteral("施主の続柄は必須です、続柄を選択又は入力して下さい");
+// The blank and the double quote belong to the message.
+const QString kOfferingWrong = QStringLiteral("御布施の金額に正しく入力して下さい \"");
+
+QComboBox* typableCombo(const QString& name, int characters, bool fullWidth, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    widgets::makeTypable(combo);
+    if (!fullWidth) combo->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    combo->setFixedWidth(widthOf(combo, characters, fullWidth) + 24);
+    return combo;
+}
+
+void showText(QComboBox* combo, const QString& text) {
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+widgets::EraDateEntry* dateEntry(const QString& prefix, const QString& dayName, QWidget* parent) {
+    auto* entry = new widgets::EraDateEntry(parent);
+    entry->setObjectNames(prefix + QStringLiteral("年号"), prefix + QStringLiteral("年"), prefix + QStringLiteral("月"),
+                          dayName, prefix + QStringLiteral("YMD"));
+    entry->Era->setFixedWidth(widthOf(parent, 4, true) + 24);
+    for (QComboBox* number : {entry->Year, entry->Month, entry->Day})
+        number->setFixedWidth(widthOf(parent, 3, false) + 24);
+    field_style::setBackground(entry->WesternDate, field_style::kDisplayBox);
+    entry->WesternDate->setReadOnly(true);
+    entry->WesternDate->setFocusPolicy(Qt::NoFocus);
+    entry->WesternDate->setFixedWidth(widthOf(parent, 10, false));
+    if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
+        row->insertWidget(row->indexOf(entry->WesternDate), label(QStringLiteral("西暦"), entry));
+    return entry;
+}
+
+// A whole number as the check accepts it for an hour or a minute.
+std::optional<qint16> wholeNumber(const QString& text) {
+    return records::toInt16(text.normalized(QString::NormalizationForm_KC).trimmed());
+}
+
+// Shows the era parts of a date in an entry, with its Western date.
+void showDate(widgets::EraDateEntry* entry, const QDate& date) {
+    QString text, era, year;
+    DateToEraText(date, text, era, year);
+    showText(entry->Era, era);
+    showText(entry->Year, year);
+    showText(entry->Month, QString::number(date.month()));
+    showText(entry->Day, QString::number(date.day()));
+    entry->WesternDate->setText(records::slashDate(date));
+}
+
+}  // namespace
+
+std::optional<qint64> offeringAmount(const QString& text) {
+    static const QRegularExpression form(QStringLiteral(R"(^\d{1,3}(,\d{3})*$|^\d+$)"));
+    const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
+    if (!form.match(plain).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qint64 value = QString(plain).remove(QLatin1Char(',')).toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_(names.sponsorList) {
+    booking = dateEntry(QStringLiteral("予約"), names.bookingDay, parent);
+    halfDayFrame = new QGroupBox(names.halfDayFrame, parent);
+    frm31_am = new QRadioButton(QStringLiteral("午前"), halfDayFrame);
+    frm31_am->setObjectName(QStringLiteral("frm31_am"));
+    frm31_pm = new QRadioButton(QStringLiteral("午後"), halfDayFrame);
+    frm31_pm->setObjectName(QStringLiteral("frm31_pm"));
+    auto* halves = new QHBoxLayout(halfDayFrame);
+    halves->addWidget(frm31_am);
+    halves->addWidget(frm31_pm);
+    開始時 = typableCombo(QStringLiteral("開始時"), 3, false, parent);
+    開始分 = typableCombo(QStringLiteral("開始分"), 3, false, parent);
+    performed = dateEntry(QStringLiteral("実施"), QStringLiteral("実施日付"), parent);
+    実施日 = new QPushButton(QStringLiteral("予約通り実施"), parent);
+    実施日->setObjectName(QStringLiteral("実施日"));
+    実施日->setToolTip(QStringLiteral("実施日が予約日と同じ時に押して下さい"));
+    sponsorList = new QListWidget(parent);
+    sponsorList->setObjectName(names.sponsorList);
+    sponsorList->setSelectionMode(QAbstractItemView::SingleSelection);
+    sponsorList->setFixedSize(widthOf(parent, 10, true) + 24, 90);
+    frm31_続柄 = typableCombo(QStringLiteral("frm31_続柄"), 10, true, parent);
+    frm31_法要場所 = typableCombo(QStringLiteral("frm31_法要場所"), 12, true, parent);
+    frm31_hoybikou = new QLineEdit(parent);
+    frm31_hoybikou->setObjectName(QStringLiteral("frm31_hoybikou"));
+    frm31_hoybikou->setMaxLength(25);
+    frm31_hoybikou->setFixedWidth(widthOf(parent, 25, true));
+    frm31_ofuse = new QLineEdit(parent);
+    frm31_ofuse->setObjectName(QStringLiteral("frm31_ofuse"));
+    frm31_ofuse->setMaxLength(8);
+    frm31_ofuse->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    frm31_ofuse->setAlignment(Qt::AlignRight);
+    frm31_ofuse->setFixedWidth(widthOf(parent, 10, false));
+    offeringLabel_ = names.offeringLabel;
+}
+
+int ServiceForm::addRows(QGridLayout* grid, int row) {
+    QWidget* parent = grid->parentWidget();
+    auto line = [&](const QString& caption, const QList<QWidget*>& widgets) {
+        grid->addWidget(label(caption, parent), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets) h->addWidget(w);
+        h->addStretch();
+        grid->addLayout(h, row, 1);
+        ++row;
+    };
+    auto* time = new QWidget(parent);
+    auto* timeRow = new QHBoxLayout(time);
+    timeRow->setContentsMargins(0, 0, 0, 0);
+    timeRow->addWidget(halfDayFrame);
+    timeRow->addWidget(開始時);
+    timeRow->addWidget(label(QStringLiteral("時"), time));
+    timeRow->addWidget(開始分);
+    timeRow->addWidget(label(QStringLiteral("分"), time));
+    line(QStringLiteral("予約日"), {booking});
+    line(QString(), {time});
+    line(QStringLiteral("実施日"), {performed});
+    line(QStringLiteral("施主"), {sponsorList});
+    line(QStringLiteral("施主の続柄"), {frm31_続柄});
+    line(QStringLiteral("場所"), {frm31_法要場所});
+    line(QStringLiteral("備考"), {frm31_hoybikou});
+    line(offeringLabel_, {frm31_ofuse});
+    return row;
+}
+
+void ServiceForm::fillLists() {
+    FillMasterList(records::MasterCategory::続柄, frm31_続柄);
+    FillMasterList(records::MasterCategory::場所, frm31_法要場所);
+    FillEraDateLists(*booking);
+    FillEraDateLists(*performed);
+    QStringList hours;
+    for (int h = 1; h <= 24; ++h) hours << QString::number(h);
+    widgets::addItemsKeepingText(開始時, hours);
+    widgets::addItemsKeepingText(
+        開始分, {QStringLiteral("00"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("45")});
+}
+
+void ServiceForm::setSponsors(const QStringList& names) {
+    sponsorList->clear();
+    sponsorList->addItems(names);
+}
+
+void ServiceForm::selectSponsor(const QString& name) {
+    sponsorList->clearSelection();
+    sponsorList->setCurrentRow(-1);
+    if (name.isEmpty()) return;
+    QList<QListWidgetItem*> found = sponsorList->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A sponsor who is no longer a living member of the household stays the
+    // service's sponsor: he is shown, chosen, and kept by a change.
+    if (found.isEmpty()) {
+        sponsorList->addItem(name);
+        found = {sponsorList->item(sponsorList->count() - 1)};
+    }
+    sponsorList->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+}
+
+QString ServiceForm::selectedSponsor() const {
+    const QList<QListWidgetItem*> selected = sponsorList->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+bool ServiceForm::ValidateService() {
+    InputCheck check = InputCheck::onHandOverRecord();
+    check.start();
+    CheckEraDateItem(kBookingDateItem, *booking);
+    CheckEraDateItem(kPerformedDateItem, *performed);
+
+    if (!開始時->currentText().isEmpty()) {
+        const std::optional<qint16> hour = wholeNumber(開始時->currentText());
+        if (!hour || *hour > 24)
+            check.FailField(開始時, kHourWrong);
+        else
+            check.PassField(開始時);
+        if (開始分->currentText().isEmpty()) showText(開始分, QStringLiteral("00"));
+        const std::optional<qint16> minute = wholeNumber(開始分->currentText());
+        if (!minute || *minute > 60)
+            check.FailField(開始分, kMinuteWrong);
+        else
+            check.PassField(開始分);
+    }
+
+    auto required = [&check](QWidget* field, bool given, const QString& message) {
+        if (given)
+            check.PassField(field);
+        else
+            check.FailField(field, message);
+    };
+    if (!booking->WesternDate->text().isEmpty()) {
+        required(開始時, !開始時->currentText().isEmpty(), kHourRequired);
+        required(開始分, !開始分->currentText().isEmpty(), kMinuteRequired);
+        required(frm31_法要場所, !frm31_法要場所->currentText().isEmpty(), kPlaceRequired);
+    }
+    if (!performed->WesternDate->text().isEmpty()) {
+        required(sponsorList, !selectedSponsor().isEmpty(), kSponsorRequired);
+        required(frm31_続柄, !frm31_続柄->currentText().isEmpty(), kSponsorRelationshipRequired);
+    }
+
+    if (frm31_ofuse->text().isEmpty()) {
+        frm31_ofuse->setText(QStringLiteral("0"));
+        check.PassField(frm31_ofuse);
+    } else if (const std::optional<qint64> amount = offeringAmount(frm31_ofuse->text())) {
+        frm31_ofuse->setText(QLocale(QLocale::English).toString(*amount));
+        check.PassField(frm31_ofuse);
+    } else {
+        check.FailField(frm31_ofuse, kOfferingWrong);
+    }
+    return !check.failed();
+}
+
+void ServiceForm::CopyDateGroup() {
+    performed->WesternDate->setText(booking->WesternDate->text());
+    showText(performed->Era, booking->Era->currentText());
+    showText(performed->Year, booking->Year->currentText());
+    showText(performed->Month, booking->Month->currentText());
+    showText(performed->Day, booking->Day->currentText());
+}
+
+std::optional<records::ServiceBooking> ServiceForm::bookingValue() const {
+    const records::OptionalDate date = records::fromSlashDate(booking->WesternDate->text());
+    if (!date) return std::nullopt;
+    records::ServiceBooking b;
+    b.date = *date;
+    // Neither option selected counts as the afternoon.
+    b.halfDay = frm31_am->isChecked() ? records::HalfDay::午前 : records::HalfDay::午後;
+    b.hour = wholeNumber(開始時->currentText()).value_or(0);
+    b.minute = wholeNumber(開始分->currentText()).value_or(0);
+    return b;
+}
+
+std::optional<QDate> ServiceForm::performedValue() const {
+    return records::fromSlashDate(performed->WesternDate->text());
+}
+
+qint64 ServiceForm::offeringValue() const { return offeringAmount(frm31_ofuse->text()).value_or(0); }
+
+void ServiceForm::learnPickListValues() const {
+    if (const QString relationship = frm31_続柄->currentText(); !relationship.isEmpty())
+        LearnMasterValue(records::MasterCategory::続柄, relationship);
+    if (const QString place = frm31_法要場所->currentText(); !place.isEmpty())
+        LearnMasterValue(records::MasterCategory::場所, place);
+}
+
+void ServiceForm::showService(const records::MemorialService& s) {
+    if (s.tblhoy_kaiki_rs == records::BookedFlag::Booked && s.tblhoy_kaiki_rymd) {
+        showDate(booking, *s.tblhoy_kaiki_rymd);
+        if (s.tblhoy_kaiki_ampm == records::HalfDay::午前)
+            frm31_am->setChecked(true);
+        else
+            frm31_pm->setChecked(true);
+        showText(開始時, QString::number(s.tblhoy_kaiki_hour));
+        showText(開始分, QString::number(s.tblhoy_kaiki_mint));
+    }
+    showText(frm31_法要場所, s.tblhoy_kaiki_basho);
+    selectSponsor(s.tblhoy_kaiki_seshug);
+    showText(frm31_続柄, s.tblhoy_zokugara);
+    frm31_ofuse->setText(QLocale(QLocale::English).toString(s.tblhoy_ofuse));
+    frm31_hoybikou->setText(s.tblhoy_bikou);
+    if (s.tblhoy_kaiki_s == records::PerformedFlag::Performed && s.tblhoy_kaiki_jymd)
+        showDate(performed, *s.tblhoy_kaiki_jymd);
+}
+
+void ServiceForm::setBookingDate(const QDate& date) { showDate(booking, date); }

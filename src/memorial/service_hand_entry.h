@@ -1,0 +1,72 @@
+#pragma once
+
+#include <death_register.h>
+#include <screens/screen.h>
+
+#include <QDate>
+#include <memory>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class ServiceForm;
+
+// Memorial services entered by hand (caption "法要・回忌外", message title
+// "法要・回忌外登録"): registers a service of a deceased person outside the
+// generated schedule, with its booking, performance, offering and remark,
+// and deletes one again.
+//
+// The household is taken from HandOverRecord at load and kept. The person is
+// one of this household's death register: the one the record names when the
+// register holds him, else the one picked from the register's list; a name
+// another screen left in the record for another household is never taken.
+class 法要外 : public screens::Screen {
+public:
+    法要外();
+    ~法要外() override;
+    void load() override;
+
+    QLineEdit* frm31_dankag;
+    QLineEdit* frm31_dankak;
+    QLineEdit* frm31_no;
+    QListWidget* frm31_zoknameg;
+    QLineEdit* frm31_zoknamek;
+    QLineEdit* frm31_moshu;
+    QLineEdit* frm31_mshzkgr;
+    QLineEdit* frm31_kaimyoug;
+    QLineEdit* frm31_kaimyouk;
+    QLineEdit* frm31_mei_gymd;
+    QLineEdit* frm31_kyounen;
+    QLineEdit* frm31_kaak_bikou;
+    QLineEdit* frm31_hohyo_mei;
+    std::unique_ptr<ServiceForm> form;
+    QPushButton* 登録;
+    QPushButton* 削除;
+    QPushButton* 終了;
+
+private:
+    struct Person {
+        QString secularName;
+        QString secularKana;
+        QString posthumousName;
+        QString posthumousKana;
+        records::OptionalDate deathDate;
+    };
+
+    void buildLayout();
+    void ShowHousehold();
+    void LoadDeceasedList();
+    void frm31_zoknameg_Click();
+    void showPerson(const records::DeathRegisterEntry& entry);
+    bool checkService();
+    // The scheduled date the boxes give: the performed date, else the booking date.
+    records::OptionalDate scheduledDate() const;
+    void registerService();
+    void deleteService();
+
+    qint16 householdNo_ = 0;
+    QString householdName_;
+    QString householdKana_;
+    Person person_;
+};

@@ -1,0 +1,240 @@
+#include "service_record.h"
+
+#include <hand_over_record.h>
+#include <record_values.h>
+#include <widgets/era_date_entry.h>
+#include <widgets/result_grid.h>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "service_form.h"
+#include "service_texts.h"
+#include "service_widgets.h"
+
+namespace {
+
+using service_widgets::displayBox;
+using service_widgets::label;
+
+const QString kTitle = QStringLiteral("法要明細");
+const QString kNoDeathRegister = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
+const QString kNoService = QStringLiteral("照会者の法要は登録されていません");
+const QString kUnreadable = QStringLiteral("指定された法要を読めませんません。DBの整合性を確認して下さい");
+const QString kAskChange = QStringLiteral("入力された内容で法要を変更します。内容を確認して下さい。");
+const QString kChanged = QStringLiteral("入力された内容で法要は更新されました。");
+const QString kAskDelete = QStringLiteral("指定された法要を削除します。内容を確認して下さい。");
+const QString kDeleted = QStringLiteral("削除処理を終了しました。");
+
+}  // namespace
+
+法要明::法要明() : Screen(QStringLiteral("法要明"), QStringLiteral("法要記録")) {
+    setMessageTitle(kTitle);
+    setFont(widgets::ResultGrid::listFont(9.75));
+
+    frm31_dankag = displayBox(QStringLiteral("frm31_dankag"), 12, true, this);
+    frm31_dankak = displayBox(QStringLiteral("frm31_dankak"), 12, true, this);
+    frm31_no = displayBox(QStringLiteral("frm31_no"), 6, false, this);
+    frm31_zoknameg = displayBox(QStringLiteral("frm31_zoknameg"), 12, true, this);
+    frm31_zoknamek = displayBox(QStringLiteral("frm31_zoknamek"), 12, true, this);
+    frm31_moshu = displayBox(QStringLiteral("frm31_moshu"), 12, true, this);
+    frm31_kaimyoug = displayBox(QStringLiteral("frm31_kaimyoug"), 12, true, this);
+    frm31_kaimyouk = displayBox(QStringLiteral("frm31_kaimyouk"), 12, true, this);
+    frm31_mshzkgr = displayBox(QStringLiteral("frm31_mshzkgr"), 8, true, this);
+    frm31_mei_gymd = displayBox(QStringLiteral("frm31_mei_gymd"), 10, true, this);
+    frm31_kyounen = displayBox(QStringLiteral("frm31_kyounen"), 4, false, this);
+    frm31_kaak_bikou = displayBox(QStringLiteral("frm31_kaak_bikou"), 25, true, this);
+    frm31_hohyo_mei = displayBox(QStringLiteral("frm31_hohyo_mei"), 12, true, this);
+    frm31_ygymd = displayBox(QStringLiteral("frm31_ygymd"), 10, true, this);
+    予約日 = new QPushButton(QStringLiteral("法要日に予約"), this);
+    予約日->setObjectName(QStringLiteral("予約日"));
+    予約日->setToolTip(QStringLiteral("予約日と法要日が同じ時に押して下さい"));
+    form =
+        std::make_unique<ServiceForm>(ServiceForm::Names{QStringLiteral("予約日付"), QStringLiteral("frm31_kankeisha"),
+                                                         QStringLiteral("開始時間"), QStringLiteral("供養料")},
+                                      this);
+    更新 = new QPushButton(QStringLiteral("更新"), this);
+    更新->setObjectName(QStringLiteral("更新"));
+    削除 = new QPushButton(QStringLiteral("削除"), this);
+    削除->setObjectName(QStringLiteral("削除"));
+    終了 = makeCloseButton();
+
+    onClicked(予約日, [this] { bookOnScheduledDate(); });
+    onClicked(form->実施日, [this] { form->CopyDateGroup(); });
+    onClicked(更新, [this] { changeService(); });
+    onClicked(削除, [this] { deleteService(); });
+    buildLayout();
+}
+
+法要明::~法要明() = default;
+
+void 法要明::buildLayout() {
+    auto* household = new QHBoxLayout;
+    household->addWidget(label(QStringLiteral("檀家名"), this));
+    household->addWidget(frm31_dankag);
+    household->addWidget(frm31_dankak);
+    household->addWidget(label(QStringLiteral("家"), this));
+    household->addSpacing(20);
+    household->addWidget(label(QStringLiteral("登録番号"), this));
+    household->addWidget(frm31_no);
+    household->addStretch();
+
+    auto* deceased = new QGroupBox(QStringLiteral("故人の情報"), this);
+    auto* d = new QGridLayout(deceased);
+    auto pair = [&](int row, int col, const QString& caption, QWidget* box) {
+        d->addWidget(label(caption, deceased), row, col, Qt::AlignRight | Qt::AlignVCenter);
+        d->addWidget(box, row, col + 1);
+    };
+    pair(0, 0, QStringLiteral("俗名"), frm31_zoknameg);
+    pair(0, 2, QStringLiteral("カナ"), frm31_zoknamek);
+    pair(0, 4, QStringLiteral("関係者"), frm31_moshu);
+    pair(1, 0, QStringLiteral("戒名"), frm31_kaimyoug);
+    pair(1, 2, QStringLiteral("カナ"), frm31_kaimyouk);
+    pair(1, 4, QStringLiteral("続柄"), frm31_mshzkgr);
+    pair(2, 0, QStringLiteral("命日"), frm31_mei_gymd);
+    auto* age = new QHBoxLayout;
+    age->addWidget(frm31_kyounen);
+    age->addWidget(label(QStringLiteral("歳"), deceased));
+    age->addStretch();
+    d->addWidget(label(QStringLiteral("享年"), deceased), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
+    d->addLayout(age, 2, 3);
+    pair(3, 0, QStringLiteral("備考"), frm31_kaak_bikou);
+
+    auto* service = new QGroupBox(QStringLiteral("法要内容"), this);
+    auto* s = new QGridLayout(service);
+    auto* first = new QHBoxLayout;
+    first->addWidget(frm31_hohyo_mei);
+    first->addWidget(label(QStringLiteral("法要日"), service));
+    first->addWidget(frm31_ygymd);
+    first->addWidget(予約日);
+    first->addWidget(form->実施日);
+    first->addStretch();
+    s->addWidget(label(QStringLiteral("法要名"), service), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    s->addLayout(first, 0, 1);
+    form->addRows(s, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {更新, 削除, 終了}) {
+        b->setMinimumSize(90, 30);
+        buttons->addWidget(b);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(household);
+    outer->addWidget(deceased);
+    outer->addWidget(service);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void 法要明::load() {
+    form->fillLists();
+    key_ = {HandOverRecord.HouseholdNo, HandOverRecord.DeceasedName, HandOverRecord.ServiceDate};
+    {
+        db::Database db;
+        form->setSponsors(records::livingMemberNames(db, key_.no, records::SponsorOrder::ByBirthDate));
+    }
+    if (HandOverRecord.DeceasedKana.isEmpty()) LoadDeceased();
+    ShowService();
+}
+
+void 法要明::LoadDeceased() {
+    db::Database db;
+    const std::optional<records::DeathRegisterEntry> entry = records::findDeathRegisterEntry(
+        db, HandOverRecord.HouseholdNo, HandOverRecord.HouseholdName, HandOverRecord.DeceasedName);
+    if (!entry) {
+        exclaim(kNoDeathRegister);
+        return;
+    }
+    HandOverRecordFields& r = HandOverRecord;
+    r.HouseholdKana = entry->tblkak_dnknamek;
+    r.DeceasedName = entry->tblkak_zokunameg;
+    r.DeceasedKana = entry->tblkak_zokunamek;
+    r.PosthumousName = entry->tblkak_kaimyoug;
+    r.PosthumousKana = entry->tblkak_kaimyouk;
+    r.DeathDate = entry->tblkak_mei_ymd.value_or(db::zeroDate());
+    r.AgeAtDeath = entry->tblkak_kyounen;
+    r.DeceasedRemarks = entry->tblkak_bikou;
+    r.RelatedPerson = entry->tblkak_kankeisha;
+    r.Relationship = entry->tblkak_zokugara;
+}
+
+void 法要明::ShowService() {
+    const HandOverRecordFields& r = HandOverRecord;
+    frm31_dankag->setText(r.HouseholdName);
+    frm31_dankak->setText(r.HouseholdKana);
+    frm31_no->setText(QString::number(r.HouseholdNo));
+    frm31_zoknameg->setText(r.DeceasedName);
+    frm31_zoknamek->setText(r.DeceasedKana);
+    frm31_moshu->setText(r.RelatedPerson);
+    frm31_kaimyoug->setText(r.PosthumousName);
+    frm31_kaimyouk->setText(r.PosthumousKana);
+    frm31_mshzkgr->setText(r.Relationship);
+    frm31_mei_gymd->setText(eraDateText(r.DeathDate));
+    frm31_kyounen->setText(QString::number(r.AgeAtDeath));
+    frm31_kaak_bikou->setText(r.DeceasedRemarks);
+
+    db::Database db;
+    asRead_ = records::findMemorialService(db, key_.no, key_.secularName, key_.scheduledDate);
+    if (!asRead_) {
+        exclaim(kNoService);
+        return;
+    }
+    frm31_hohyo_mei->setText(asRead_->tblhoy_kaiki_mei);
+    frm31_ygymd->setText(eraDateText(asRead_->tblhoy_kaiki_yymd));
+    form->showService(*asRead_);
+}
+
+void 法要明::bookOnScheduledDate() {
+    // Nothing to book on while no service is shown.
+    if (!asRead_ || !asRead_->tblhoy_kaiki_yymd) return;
+    form->setBookingDate(*asRead_->tblhoy_kaiki_yymd);
+}
+
+void 法要明::changeService() {
+    if (!form->ValidateService()) {
+        exclaim(HandOverRecord.CheckMessage);
+        return;
+    }
+    if (!ask(kAskChange)) return;
+
+    records::ServiceRecordChange change;
+    change.booking = form->bookingValue();
+    change.performed = form->performedValue();
+    change.offering = form->offeringValue();
+    change.place = form->frm31_法要場所->currentText();
+    change.sponsor = form->selectedSponsor();
+    change.sponsorRelationship = form->frm31_続柄->currentText();
+    change.remarks = form->frm31_hoybikou->text();
+
+    db::Database db;
+    switch (records::rewriteServiceRecord(db, key_, asRead_, change, [this] { form->learnPickListValues(); })) {
+        case records::Rewrite::Missing:
+            exclaim(kUnreadable);
+            return;
+        case records::Rewrite::Changed:
+            exclaim(records::changedElsewhereMessage);
+            return;
+        case records::Rewrite::Stored:
+            asRead_ = records::findMemorialService(db, key_.no, key_.secularName, key_.scheduledDate);
+            exclaim(kChanged);
+            return;
+    }
+}
+
+void 法要明::deleteService() {
+    if (!ask(kAskDelete)) return;
+    db::Database db;
+    if (!records::deleteMemorialService(db, key_)) {
+        exclaim(kUnreadable);
+        return;
+    }
+    asRead_.reset();
+    exclaim(kDeleted);
+}
