@@ -1,6 +1,7 @@
 #include "code_master_screen.h"
 
 #include <code_master.h>
+#include <database/database.h>
 #include <record_values.h>
 #include <widgets/field_style.h>
 #include <widgets/result_grid.h>
@@ -197,7 +198,8 @@ void マスター登::fitGrid() {
 }
 
 void マスター登::ListCategory() {
-    const std::vector<records::CodeMasterEntry> entries = records::masterEntriesOf(CurrentCategory);
+    db::Database database;
+    const std::vector<records::CodeMasterEntry> entries = records::masterEntriesOf(database, CurrentCategory);
     SetupGrid(static_cast<int>(entries.size()));
     CurrentNo = 0;
     for (const records::CodeMasterEntry& entry : entries) {
@@ -230,7 +232,9 @@ void マスター登::PickRow(int row, int col) {
 }
 
 void マスター登::ShowEntry() {
-    const std::optional<records::CodeMasterEntry> entry = records::findMasterEntry(CurrentCategory, CurrentNo);
+    db::Database database;
+    const std::optional<records::CodeMasterEntry> entry =
+        records::findMasterEntry(database, CurrentCategory, CurrentNo);
     if (!entry) {
         exclaim(kNotRegistered);
         return;
@@ -282,7 +286,8 @@ void マスター登::confirm() {
     entry.マ_NO = CurrentNo;
     entry.マ_名称 = 登録名称->text();
     entry.マ_略称 = 登録略称->text();
-    records::storeMasterEntry(entry);
+    db::Database database;
+    records::storeMasterEntry(database, entry);
     exclaim(QStringLiteral("名称は更新(登録)されました。"));
     ListCategory();
 }
@@ -296,7 +301,8 @@ void マスター登::deleteEntry() {
     }
     if (!ask(QStringLiteral("入力内容を削除します。"))) return;
     CurrentNo = *no;
-    if (!records::removeMasterEntry(CurrentCategory, CurrentNo)) {
+    db::Database database;
+    if (!records::removeMasterEntry(database, CurrentCategory, CurrentNo)) {
         exclaim(kNotRegistered);
         return;
     }

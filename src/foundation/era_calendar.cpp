@@ -60,7 +60,8 @@ void EraYearToWesternYear(QString& WesternYear, const QString& EraName, const QS
         ErrorFlag = 1;
         return;
     }
-    const std::optional<records::EraEntry> era = records::findEraByName(EraName);
+    db::Database database;
+    const std::optional<records::EraEntry> era = records::findEraByName(database, EraName);
     if (!era) {
         ErrorFlag = 1;
         messages::exclamation(kEraToWesternTitle, kUnknownEra);
@@ -73,7 +74,8 @@ void EraYearToWesternYear(QString& WesternYear, const QString& EraName, const QS
 
 void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QString& EraYear) {
     if (!Value.isValid()) return;
-    const std::optional<records::EraEntry> era = records::eraOfYear(Value.year());
+    db::Database database;
+    const std::optional<records::EraEntry> era = records::eraOfYear(database, Value.year());
     if (!era) {
         messages::exclamation(kDateToEraTitle, kBeforeEveryEra);
         return;
@@ -92,7 +94,8 @@ void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QStri
 
 void FillEraDateLists(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthList, QComboBox* DayList) {
     QStringList names;
-    for (const records::EraEntry& era : records::erasNewestFirst()) names << era.tblnen_nengo;
+    db::Database database;
+    for (const records::EraEntry& era : records::erasNewestFirst(database)) names << era.tblnen_nengo;
     widgets::addItemsKeepingText(EraList, names);
     widgets::addItemsKeepingText(YearList, numbers(100));
     widgets::addItemsKeepingText(MonthList, numbers(12));

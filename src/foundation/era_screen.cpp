@@ -1,5 +1,6 @@
 #include "era_screen.h"
 
+#include <database/database.h>
 #include <eras.h>
 #include <record_values.h>
 #include <widgets/field_style.h>
@@ -110,8 +111,9 @@ void 年号登::CheckYears() {
 }
 
 void 年号登::lookUpYears() {
+    db::Database database;
     EraFound = 0;
-    const std::optional<records::EraEntry> era = records::findEraByName(fnen_nengo->text());
+    const std::optional<records::EraEntry> era = records::findEraByName(database, fnen_nengo->text());
     if (!era) {
         exclaim(kNotRegistered);
         return;
@@ -122,6 +124,7 @@ void 年号登::lookUpYears() {
 }
 
 void 年号登::lookUpEra() {
+    db::Database database;
     const std::optional<qint16> year = yearIn(fnen_snen);
     if (!year) {
         check_.start();
@@ -133,7 +136,7 @@ void 年号登::lookUpEra() {
     // The walk of the era calendar: the era that covers the year, a
     // change-over year going to the later era and a year in a gap to the
     // next one; a year after the last era is covered by none.
-    const std::optional<records::EraEntry> era = records::eraOfYear(YearTyped);
+    const std::optional<records::EraEntry> era = records::eraOfYear(database, YearTyped);
     if (!era) {
         exclaim(kNoEra);
         field_style::setTextColour(fnen_snen, field_style::kDarkRedText);
@@ -155,6 +158,7 @@ void 年号登::lookUpEra() {
 }
 
 void 年号登::registerEra() {
+    db::Database database;
     check_.start();
     const QString name = fnen_nengo->text();
     if (name.isEmpty()) {
@@ -162,7 +166,7 @@ void 年号登::registerEra() {
         return;
     }
     check_.PassField(fnen_nengo);
-    if (records::findEraByName(name))
+    if (records::findEraByName(database, name))
         failBox(fnen_nengo, QStringLiteral("この年号はすでに登録されています。確認して下さい。"));
     CheckYears();
     if (check_.failed()) return;
@@ -171,15 +175,16 @@ void 年号登::registerEra() {
     era.tblnen_nengo = name;
     era.tblnen_snen = *yearIn(fnen_snen);
     era.tblnen_enen = *yearIn(fnen_enen);
-    records::addEra(era);
+    records::addEra(database, era);
     exclaim(QStringLiteral("指定された年号は登録されました。"));
 }
 
 void 年号登::changeEra() {
+    db::Database database;
     check_.start();
     EraFound = 0;
     const QString name = fnen_nengo->text();
-    if (!records::findEraByName(name)) {
+    if (!records::findEraByName(database, name)) {
         exclaim(kNotRegistered);
         return;
     }
@@ -193,7 +198,7 @@ void 年号登::changeEra() {
     era.tblnen_nengo = name;
     era.tblnen_snen = *yearIn(fnen_snen);
     era.tblnen_enen = *yearIn(fnen_enen);
-    if (!records::changeEraYears(era)) {
+    if (!records::changeEraYears(database, era)) {
         exclaim(kNotRegistered);
         return;
     }
@@ -201,13 +206,14 @@ void 年号登::changeEra() {
 }
 
 void 年号登::deleteEra() {
+    db::Database database;
     const QString name = fnen_nengo->text();
-    if (!records::findEraByName(name)) {
+    if (!records::findEraByName(database, name)) {
         exclaim(kNotRegistered);
         return;
     }
     if (!ask(QStringLiteral("登録内容を削除します。内容を確認して下さい。"))) return;
-    if (!records::removeEra(name)) {
+    if (!records::removeEra(database, name)) {
         exclaim(kNotRegistered);
         return;
     }

@@ -13,7 +13,9 @@ qint16 LastMasterNo = 0;
 
 void FillMasterList(qint16 Category, QComboBox* List) {
     QStringList shortNames;
-    for (const records::CodeMasterEntry& entry : records::masterEntriesOf(Category)) shortNames << entry.マ_略称;
+    db::Database database;
+    for (const records::CodeMasterEntry& entry : records::masterEntriesOf(database, Category))
+        shortNames << entry.マ_略称;
     widgets::setItemsKeepingText(List, shortNames);
 }
 
@@ -21,7 +23,8 @@ void LearnMasterValue(qint16 Category, const QString& Value) {
     using namespace MST設定;
     MasterEntryFound = 0;
     LastMasterNo = 0;
-    for (const records::CodeMasterEntry& entry : records::masterEntriesOf(Category)) {
+    db::Database database;
+    for (const records::CodeMasterEntry& entry : records::masterEntriesOf(database, Category)) {
         if (Value == entry.マ_名称 || Value == entry.マ_略称) {
             MasterEntryFound = 1;
             break;
@@ -38,5 +41,5 @@ void LearnMasterValue(qint16 Category, const QString& Value) {
     entry.マ_NO = LastMasterNo;
     entry.マ_名称 = Value;
     entry.マ_略称 = Value;
-    records::addMasterEntry(entry);
+    records::addMasterEntry(database, entry);
 }

@@ -1,84 +1,77 @@
 #include "code_master.h"
 
-#include <database/database.h>
-#include <database/indexed_table.h>
-#include <database/row.h>
+#include "record_columns.h"
 
 namespace records {
 
 namespace {
 
-const QString k区分 = QStringLiteral("マ_区分");
-const QString kNO = QStringLiteral("マ_NO");
-const QString k略称 = QStringLiteral("マ_略称");
-const QString k名称 = QStringLiteral("マ_名称");
+using detail::Column;
 
-// The stored form of a text: an empty text stays a text, never NULL.
-QVariant storedText(const QString& text) { return QVariant(text.isNull() ? QString(QLatin1String("")) : text); }
+const std::vector<Column<CodeMasterEntry>>& masterColumns() {
+    using M = CodeMasterEntry;
+    static const std::vector<Column<M>> columns = {
+        {QStringLiteral("マ_区分"), &M::マ_区分},
+        {QStringLiteral("マ_NO"), &M::マ_NO},
+        {QStringLiteral("マ_略称"), &M::マ_略称},
+        {QStringLiteral("マ_名称"), &M::マ_名称},
+    };
+    return columns;
+}
 
 }  // namespace
 
-std::vector<CodeMasterEntry> masterEntriesOf(qint16 category) {
-    db::Database database;
-    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
+CodeMasterEntry CodeMasterEntry::fromRow(const db::Row& row) { return detail::readColumns(row, masterColumns()); }
+
+void setFields(db::IndexedTable& table, const CodeMasterEntry& record) {
+    detail::writeColumns(table, マスタ, record, masterColumns());
+}
+void setFields(db::IndexedTable& table, const CodeMasterEntry& record, const QStringList& fields) {
+    detail::writeColumns(table, マスタ, record, masterColumns(), fields);
+}
+
+std::vector<CodeMasterEntry> masterEntriesOf(db::Database& db, qint16 category) {
+    db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);
     std::vector<CodeMasterEntry> entries;
-    table.seek(QStringLiteral(">="), {static_cast<int>(category), 0});
-    for (; !table.eof() && table.integer(k区分) == category; table.moveNext()) {
-        CodeMasterEntry entry;
-        entry.マ_区分 = category;
-        entry.マ_NO = static_cast<qint16>(table.integer(kNO));
-        entry.マ_略称 = table.text(k略称);
-        entry.マ_名称 = table.text(k名称);
+    table.seek(QStringLiteral(">="), {category, 0});
+    for (; !table.eof(); table.moveNext()) {
+        const CodeMasterEntry entry = CodeMasterEntry::fromRow(table.row());
+        if (entry.マ_区分 != category) break;
         entries.push_back(entry);
     }
     return entries;
 }
 
-void addMasterEntry(const CodeMasterEntry& entry) {
-    db::Database database;
-    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
+void addMasterEntry(db::Database& db, const CodeMasterEntry& entry) {
+    db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);
     table.addNew();
-    table.setValue(k区分, static_cast<int>(entry.マ_区分));
-    table.setValue(kNO, static_cast<int>(entry.マ_NO));
-    table.setValue(k名称, storedText(entry.マ_名称));
-    table.setValue(k略称, storedText(entry.マ_略称));
+    setFields(table, entry);
     table.update();
 }
 
 // The code-master maintenance screen.
 
-std::optional<CodeMasterEntry> findMasterEntry(qint16 category, qint16 no) {
-    db::Database database;
-    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
-    table.seek(QStringLiteral("="), {static_cast<int>(category), static_cast<int>(no)});
+std::optional<CodeMasterEntry> findMasterEntry(db::Database& db, qint16 category, qint16 no) {
+    db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);
+    table.seek(QStringLiteral("="), {category, no});
     if (table.noMatch()) return std::nullopt;
-    CodeMasterEntry entry;
-    entry.マ_区分 = category;
-    entry.マ_NO = no;
-    entry.マ_略称 = table.text(k略称);
-    entry.マ_名称 = table.text(k名称);
-    return entry;
+    return CodeMasterEntry::fromRow(table.row());
 }
 
-void storeMasterEntry(const CodeMasterEntry& entry) {
-    db::Database database;
-    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
-    table.seek(QStringLiteral("="), {static_cast<int>(entry.マ_区分), static_cast<int>(entry.マ_NO)});
+void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry) {
+    db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);
+    table.seek(QStringLiteral("="), {entry.マ_区分, entry.マ_NO});
     if (table.noMatch())
         table.addNew();
     else
         table.edit();
-    table.setValue(k区分, static_cast<int>(entry.マ_区分));
-    table.setValue(kNO, static_cast<int>(entry.マ_NO));
-    table.setValue(k名称, storedText(entry.マ_名称));
-    table.setValue(k略称, storedText(entry.マ_略称));
+    setFields(table, entry);
     table.update();
 }
 
-bool removeMasterEntry(qint16 category, qint16 no) {
-    db::Database database;
-    db::IndexedTable table(database, マスタ, key_ﾏｽﾀ);
-    table.seek(QStringLiteral("="), {static_cast<int>(category), static_cast<int>(no)});
+bool removeMasterEntry(db::Database& db, qint16 category, qint16 no) {
+    db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);
+    table.seek(QStringLiteral("="), {category, no});
     if (table.noMatch()) return false;
     table.remove();
     return true;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <database/database.h>
+#include <database/indexed_table.h>
+#include <database/row.h>
+
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -23,22 +28,28 @@ struct CodeMasterEntry {
     qint16 マ_NO = 0;    // number within the category
     QString マ_略称;     // short name: what the lists show and the screens store
     QString マ_名称;     // full name
+
+    static CodeMasterEntry fromRow(const db::Row& row);
+    bool operator==(const CodeMasterEntry&) const = default;
 };
+
+void setFields(db::IndexedTable& table, const CodeMasterEntry& record);
+void setFields(db::IndexedTable& table, const CodeMasterEntry& record, const QStringList& fields);
 
 // The entries of one category in ascending number, read through key_ﾏｽﾀ
 // from (category, 0) on.
-std::vector<CodeMasterEntry> masterEntriesOf(qint16 category);
+std::vector<CodeMasterEntry> masterEntriesOf(db::Database& db, qint16 category);
 
 // Stores a new entry; its (category, number) must be free.
-void addMasterEntry(const CodeMasterEntry& entry);
+void addMasterEntry(db::Database& db, const CodeMasterEntry& entry);
 
 // The code-master maintenance screen: one entry by its key (category,
 // number), stored by that key, deleted by it.
 // The entry of that key (key_ﾏｽﾀ, seek "="); nothing when there is none.
-std::optional<CodeMasterEntry> findMasterEntry(qint16 category, qint16 no);
+std::optional<CodeMasterEntry> findMasterEntry(db::Database& db, qint16 category, qint16 no);
 // A new row when the key is free, otherwise the names of the row holding it.
-void storeMasterEntry(const CodeMasterEntry& entry);
+void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry);
 // False when the category holds no entry of that number.
-bool removeMasterEntry(qint16 category, qint16 no);
+bool removeMasterEntry(db::Database& db, qint16 category, qint16 no);
 
 }  // namespace records

@@ -1,9 +1,11 @@
+#include <code_master.h>
 #include <counters.h>
 #include <database/database.h>
 #include <database/database_error.h>
 #include <database/indexed_table.h>
 #include <database/statement.h>
 #include <death_register.h>
+#include <eras.h>
 #include <households.h>
 #include <plots.h>
 
@@ -185,6 +187,21 @@ TEST_F(RoundTripTest, NumberCounterKeepsEveryField) {
     table.seek("=", {0, CounterName::お墓});
     ASSERT_FALSE(table.noMatch());
     EXPECT_EQ(NumberCounter::fromRow(table.row()), c);
+}
+
+TEST_F(RoundTripTest, CodeMasterEntryAndEraKeepEveryField) {
+    sql("DELETE FROM マスタ");
+    sql("DELETE FROM tbl_nengo");
+    const CodeMasterEntry entry{3, -2, t("略"), t("名")};
+    add(マスタ, key_ﾏｽﾀ, entry);
+    expectStored(マスタ, {{"マ_区分", 3}, {"マ_NO", -2}, {"マ_略称", t("略")}, {"マ_名称", t("名")}});
+    const EraEntry era{t("元号"), 1868, 32767};
+    add(tbl_nengo, idxnen_nengo, era);
+    expectStored(tbl_nengo, {{"tblnen_nengo", t("元号")}, {"tblnen_snen", 1868}, {"tblnen_enen", 32767}});
+
+    db::Database db;
+    EXPECT_EQ(findMasterEntry(db, 3, -2), entry);
+    EXPECT_EQ(findEraByName(db, t("元号")), era);
 }
 
 TEST_F(RoundTripTest, DeathRegisterEntryKeepsEveryField) {
