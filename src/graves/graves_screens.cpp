@@ -2,9 +2,14 @@
 
 #include <screens/screen_registry.h>
 
+#include "grave_change.h"
+#include "grave_pickers.h"
 #include "plot_entry.h"
 
 void registerGraveScreens() {
     auto& registry = screens::ScreenRegistry::instance();
     registry.add(QStringLiteral("お墓新"), [] { return new お墓新; });
+    registry.add(QStringLiteral("お墓登"), [] { return new お墓登; });
+    registry.add(QStringLiteral("紐区画"), [] { return new 紐区画; });
+    registry.add(QStringLiteral("紐墓標"), [] { return new 紐墓標; });
 }

@@ -203,14 +203,6 @@ records::GravePlot お墓新::plotFromBoxes() const {
     return p;
 }
 
-records::GravePlot お墓新::readingOf(qint16 no) const {
-    if (reading_ && reading_->tblhak_no == no) return *reading_;
-    records::GravePlot unread;
-    unread.tblhak_no = no;
-    unread.tblhak_haiki_kbn = -1;  // a flag no stored plot holds
-    return unread;
-}
-
 void お墓新::RegisterPlot() {
     HandOverRecord.ErrorReported = QStringLiteral("0");
     HandOverRecord.CheckFailed = QStringLiteral("0");
@@ -284,7 +276,7 @@ void お墓新::UpdatePlot() {
         return;
     }
     if (!ask(kAskChange)) return;
-    records::GravePlot reading = readingOf(*no);
+    records::GravePlot reading = readingOf(reading_, *no);
     db::Database db;
     switch (records::rewriteEnteredPlot(db, reading, plotFromBoxes())) {
         case records::Rewrite::Stored:

@@ -68,9 +68,6 @@ private:
     // guard's message has been shown.
     std::optional<qint16> guardedNumber();
     records::GravePlot plotFromBoxes() const;
-    // The screen's reading of the plot with this number; a plot it never
-    // read has only its number, which no stored row equals.
-    records::GravePlot readingOf(qint16 no) const;
 
     qint16 ScreenGraveNo = 0;
     std::optional<records::GravePlot> reading_;

@@ -216,3 +216,18 @@ void showText(QComboBox* combo, const QString& text) {
 }
 
 }  // namespace plot_form
+
+records::GravePlot readingOf(const std::optional<records::GravePlot>& reading, qint16 no) {
+    if (reading && reading->tblhak_no == no) return *reading;
+    records::GravePlot unread;
+    unread.tblhak_no = no;
+    unread.tblhak_haiki_kbn = -1;  // a flag no stored plot holds
+    return unread;
+}
+
+QString eraText(const records::OptionalDate& date) {
+    if (!date) return {};
+    QString text, eraName, eraYear;
+    DateToEraText(*date, text, eraName, eraYear);
+    return text;
+}

@@ -86,3 +86,11 @@ int charWidth(const QWidget* widget, int count, bool fullWidth);
 // Shows a text in a typable combo box exactly, whether or not its list has it.
 void showText(QComboBox* combo, const QString& text);
 }  // namespace plot_form
+
+// The screens' reading of plot `no`: the plot as last read when it has that
+// number; otherwise a plot of that number that no stored row equals, so a
+// rewrite of a plot the screen never read is refused as changed elsewhere.
+records::GravePlot readingOf(const std::optional<records::GravePlot>& reading, qint16 no);
+
+// A stored date as era text for the lists' cells; empty without a date.
+QString eraText(const records::OptionalDate& date);

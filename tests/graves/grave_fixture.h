@@ -5,6 +5,8 @@
 #include <hand_over_record.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
+#include <widgets/paged_list_grid.h>
+#include <widgets/result_grid.h>
 
 #include <QComboBox>
 #include <QDate>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTableWidget>
 #include <QTest>
 #include <optional>
 
@@ -153,6 +156,40 @@ protected:
         return out;
     }
     std::vector<QString> texts() const { return messages_.texts(); }
+
+    // The list grid frm21_tbl of a screen (the open one by default).
+    static widgets::ResultGrid* gridOf(const screens::Screen* s) {
+        return static_cast<widgets::ResultGrid*>(s->findChild<QWidget*>(QStringLiteral("frm21_tbl")));
+    }
+    // The texts of one column over the data rows that hold a number in column 0.
+    static QStringList columnOf(const screens::Screen* s, int column) {
+        widgets::ResultGrid* grid = gridOf(s);
+        QStringList out;
+        for (int r = 1; r < grid->rows(); ++r)
+            if (!grid->text(r, 0).isEmpty()) out << grid->text(r, column);
+        return out;
+    }
+    // Clicks grid row `row` (1 = the first data row) as the user does.
+    static void clickRow(const screens::Screen* s, int row) {
+        QTableWidget* view = gridOf(s)->view();
+        QTableWidgetItem* item = view->item(row - 1, 0);
+        view->scrollToItem(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+    }
+    static void clickIn(const screens::Screen* s, const QString& button) {
+        QPushButton* b = s->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button.toStdString();
+        b->click();
+    }
+    // Picks a section from frm21_block's list as the user does.
+    static void chooseSection(const screens::Screen* s, const QString& section) {
+        auto* block = s->findChild<QComboBox*>(QStringLiteral("frm21_block"));
+        ASSERT_NE(block, nullptr);
+        const int i = block->findText(section);
+        ASSERT_GE(i, 0) << section.toStdString();
+        block->setCurrentIndex(i);
+        emit block->activated(i);
+    }
 
     screens::Screen* screen_ = nullptr;
 };
