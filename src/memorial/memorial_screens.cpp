@@ -1,5 +1,9 @@
 #include "memorial_screens.h"
 
+#include "death_register_screens.h"
 #include "service_screens.h"
 
-void registerMemorialScreens() { registerServiceScreens(); }
+void registerMemorialScreens() {
+    registerServiceScreens();
+    registerDeathRegisterScreens();
+}

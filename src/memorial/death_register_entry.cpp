@@ -1,0 +1,745 @@
+#include "death_register_entry.h"
+
+#include <code_master.h>
+#include <database/database.h>
+#include <era_calendar.h>
+#include <hand_over_record.h>
+#include <households.h>
+#include <input_check.h>
+#include <pick_lists.h>
+#include <plots.h>
+#include <record_values.h>
+#include <screens/screen_registry.h>
+#include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
+#include <widgets/result_grid.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDate>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "memorial_schedule.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("過去帳登録");
+const QString kServicesScreen = QStringLiteral("法要個");
+const QString kIrregularServicesScreen = QStringLiteral("法要外");
+const QString kSuccessionScreen = QStringLiteral("代替当");
+
+const QString kEntryUnreadable = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
+const QString kMemberUnreadable = QStringLiteral("家族名が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
+const QString kGraveUnreadable = QStringLiteral("お墓の情報が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
+const QString kNoPersonForServices = QStringLiteral("法要記録の照会者を特定して下さい");
+
+const QString kSecularNameRequired = QStringLiteral("俗名を入力して下さい");
+const QString kSecularKanaRequired = QStringLiteral("俗名カナを入力して下さい");
+const QString kBirthDateWrong = QStringLiteral("生年月日に正しく入力して下さい");
+const QString kDeathDateWrong = QStringLiteral("命日に正しく入力して下さい");
+const QString kPosthumousNameRequired = QStringLiteral("戒名を入力して下さい");
+const QString kPosthumousKanaRequired = QStringLiteral("戒名カナを入力して下さい");
+const QString kRelatedPersonRequired = QStringLiteral("関係者を選択して下さい");
+const QString kRelationshipRequired = QStringLiteral("続柄を選択して下さい");
+const QString kGraveNoWrong = QStringLiteral("管理番号に正しく入力して下さい");
+
+const QString kAskRegister = QStringLiteral("入力された内容で過去帳の登録をします。内容を確認して下さい。");
+const QString kAlreadyRegistered = QStringLiteral("既に過去帳は登録されています。確認して下さい");
+const QString kRegistered = QStringLiteral("入力された内容で過去帳は登録されました。");
+const QString kAskSchedule = QStringLiteral("法要等の登録も行いますか？");
+const QString kScheduleDone = QStringLiteral("法要等の登録を終了した。");
+const QString kAskChange = QStringLiteral("入力された内容で過去帳を変更します。内容を確認して下さい。");
+const QString kNoSuchEntry = QStringLiteral("指定された過去帳を読めませんません。DBの整合性を確認して下さい");
+const QString kChanged = QStringLiteral("入力された内容で家族は更新されました。");
+const QString kAskDelete = QStringLiteral("ﾃﾞｰﾀを削除します。内容を確認して下さい。");
+const QString kAskDeleteServices = QStringLiteral("法要等の情報も削除しますか？");
+const QString kAskMemberLiving = QStringLiteral("家族登録は元に戻しますか？");
+const QString kDeleted = QStringLiteral("削除処理を終了しました。");
+const QString kNoHousehold =
+    QStringLiteral("檀家が指定されていないため過去帳に登録できません。檀家を照会してから過去帳登録を開いて下さい。");
+
+constexpr int kBirthDateItem = 7;
+constexpr int kDeathDateItem = 8;
+
+int widthOf(const QWidget* widget, int characters, bool fullWidth) {
+    const QFontMetrics metrics(widget->font());
+    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
+    return metrics.horizontalAdvance(QString(characters, sample)) + 14;
+}
+
+QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    field_style::setBackground(box, field_style::kDisplayBox);
+    box->setFixedWidth(widthOf(box, characters, fullWidth));
+    return box;
+}
+
+QLineEdit* entryBox(const QString& name, int maxLength, bool halfWidth, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    box->setFixedWidth(widthOf(box, maxLength, !halfWidth));
+    return box;
+}
+
+QComboBox* pickBox(const QString& name, int characters, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    widgets::makeTypable(combo);
+    combo->setFixedWidth(widthOf(combo, characters, true) + 24);
+    return combo;
+}
+
+QListWidget* listBox(const QString& name, int characters, int lines, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    field_style::setBackground(list, field_style::kDisplayBox);
+    list->setFixedWidth(widthOf(list, characters, true) + 24);
+    list->setFixedHeight(list->fontMetrics().height() * lines + 8);
+    // Reached by a click only: focus coming to a list by itself would pick
+    // its first line and load it over the boxes.
+    list->setFocusPolicy(Qt::ClickFocus);
+    return list;
+}
+
+QRadioButton* option(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QPushButton* command(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+void showText(QComboBox* combo, const QString& text) {
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+void showDate(widgets::EraDateEntry& entry, const QString& era, const QString& year, const QString& month,
+              const QString& day, const records::OptionalDate& western) {
+    showText(entry.Era, era);
+    showText(entry.Year, year);
+    showText(entry.Month, month);
+    showText(entry.Day, day);
+    entry.WesternDate->setText(western ? records::slashDate(*western) : QString());
+}
+
+void uncheck(QRadioButton* button) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
+
+}  // namespace
+
+過去登::過去登() : Screen(QStringLiteral("過去登"), kTitle) {
+    setMessageTitle(kTitle);
+    setFont(widgets::ResultGrid::listFont(9.75));
+
+    frm11_dankag = displayBox(QStringLiteral("frm11_dankag"), 15, true, this);
+    frm11_dankak = displayBox(QStringLiteral("frm11_dankak"), 15, true, this);
+    frm11_no = displayBox(QStringLiteral("frm11_no"), 6, false, this);
+    frm11_zoknameg = entryBox(QStringLiteral("frm11_zoknameg"), 25, false, this);
+    frm11_zoknamek = entryBox(QStringLiteral("frm11_zoknamek"), 25, false, this);
+
+    auto makeDate = [this](const QString& era, const QString& year, const QString& month, const QString& day,
+                           const QString& western) {
+        auto* entry = new widgets::EraDateEntry(this);
+        entry->setObjectNames(era, year, month, day, western);
+        entry->Era->setFixedWidth(widthOf(this, 4, true) + 24);
+        for (QComboBox* number : {entry->Year, entry->Month, entry->Day}) {
+            number->setFixedWidth(widthOf(this, 3, false) + 24);
+            number->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+        }
+        QLineEdit* westernBox = entry->WesternDate;
+        field_style::setBackground(westernBox, field_style::kDisplayBox);
+        westernBox->setReadOnly(true);
+        westernBox->setFocusPolicy(Qt::NoFocus);
+        westernBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        westernBox->setFixedWidth(widthOf(this, 10, false));
+        if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
+            row->insertWidget(row->indexOf(westernBox), label(QStringLiteral("西暦"), entry));
+        return entry;
+    };
+    生年月日 = makeDate(QStringLiteral("生年元号"), QStringLiteral("生年"), QStringLiteral("生年月"),
+                        QStringLiteral("生年日"), QStringLiteral("生年YMD"));
+    命日 = makeDate(QStringLiteral("命日元号"), QStringLiteral("命日年"), QStringLiteral("命日月"),
+                    QStringLiteral("命日付"), QStringLiteral("命日YMD"));
+
+    frm11_kyounen = displayBox(QStringLiteral("frm11_kyounen"), 3, false, this);
+    frm11_kyounen->setMaxLength(3);
+    frm11_kyounen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    frm11_kaimyoug = entryBox(QStringLiteral("frm11_kaimyoug"), 25, false, this);
+    frm11_kaimyouk = entryBox(QStringLiteral("frm11_kaimyouk"), 25, false, this);
+    frm11_kankeisha = pickBox(QStringLiteral("frm11_kankeisha"), 12, this);
+    frm11_続柄 = pickBox(QStringLiteral("frm11_続柄"), 8, this);
+    frm11_bikou = entryBox(QStringLiteral("frm11_bikou"), 25, false, this);
+
+    frm11_haka1 = option(QStringLiteral("frm11_haka1"), QStringLiteral("個人名"), this);
+    frm11_haka2 = option(QStringLiteral("frm11_haka2"), QStringLiteral("家"), this);
+    frm11_haka3 = option(QStringLiteral("frm11_haka3"), QStringLiteral("無し"), this);
+    graveKind = new QButtonGroup(this);
+    for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) graveKind->addButton(b);
+    Frame1 = new QGroupBox(QStringLiteral("場所"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    frm11_haka_nai = option(QStringLiteral("frm11_haka_nai"), QStringLiteral("境内"), Frame1);
+    frm11_haka_soto = option(QStringLiteral("frm11_haka_soto"), QStringLiteral("境外"), Frame1);
+    frm11_haka_no = entryBox(QStringLiteral("frm11_haka_no"), 6, true, this);
+    frm11_haka_banchi = entryBox(QStringLiteral("frm11_haka_banchi"), 12, false, this);
+    frm11_haka_banchi->setMaxLength(25);
+    frm11_haka_blk2 = entryBox(QStringLiteral("frm11_haka_blk2"), 12, false, this);
+    frm11_haka_blk2->setMaxLength(25);
+    frm11_haka2->setChecked(true);
+    frm11_haka_nai->setChecked(true);
+
+    frm11_kazoku = listBox(QStringLiteral("frm11_kazoku"), 9, 8, this);
+    frm11_lzoku = listBox(QStringLiteral("frm11_lzoku"), 5, 8, this);
+    frm11_lzoku->setSelectionMode(QAbstractItemView::NoSelection);
+    frm11_lzoku->setFocusPolicy(Qt::NoFocus);
+    // One scroll bar, at the right of the pair, moves both lists.
+    frm11_kazoku->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frm11_kakocho = listBox(QStringLiteral("frm11_kakocho"), 15, 8, this);
+    frm11_haka_abohyo = listBox(QStringLiteral("frm11_haka_abohyo"), 15, 5, this);
+
+    法要記録 = command(QStringLiteral("法要記録"), QStringLiteral("法要記録"), this);
+    代替り = command(QStringLiteral("代替り"), QStringLiteral("代替り\n処理"), this);
+    回忌外 = command(QStringLiteral("回忌外"), QStringLiteral("回忌外\n法要"), this);
+    登録 = command(QStringLiteral("登録"), QStringLiteral("登録"), this);
+    更新 = command(QStringLiteral("更新"), QStringLiteral("更新"), this);
+    削除 = command(QStringLiteral("削除"), QStringLiteral("削除"), this);
+    終了 = makeCloseButton();
+
+    buildLayout();
+
+    setTabChain({frm11_zoknameg, frm11_zoknamek,    生年月日->Era,   生年月日->Year, 生年月日->Month,
+                 生年月日->Day,  命日->Era,         命日->Year,      命日->Month,    命日->Day,
+                 frm11_kaimyoug, frm11_kaimyouk,    frm11_kankeisha, frm11_続柄,     frm11_bikou,
+                 frm11_haka1,    frm11_haka2,       frm11_haka3,     frm11_haka_nai, frm11_haka_soto,
+                 frm11_haka_no,  frm11_haka_banchi, frm11_haka_blk2, 登録,           更新,
+                 削除,           法要記録,          代替り,          回忌外,         終了});
+
+    QObject::connect(frm11_kazoku->verticalScrollBar(), &QScrollBar::valueChanged, frm11_lzoku->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(frm11_lzoku->verticalScrollBar(), &QScrollBar::valueChanged, frm11_kazoku->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(frm11_kazoku, &QListWidget::itemClicked, this,
+                     [this] { guarded([this] { StartEntryFromFamilyMember(); }); });
+    QObject::connect(frm11_kakocho, &QListWidget::itemClicked, this,
+                     [this] { guarded([this] { PickRegisterName(); }); });
+    QObject::connect(frm11_haka_abohyo, &QListWidget::itemClicked, this,
+                     [this] { guarded([this] { ShowGraveOfMarker(); }); });
+    onClicked(法要記録, [this] { OpenPersonMemorialRecord(); });
+    onClicked(代替り, [this] { openWithoutWaiting(kSuccessionScreen); });
+    onClicked(回忌外, [this] { openWithoutWaiting(kIrregularServicesScreen); });
+    onClicked(登録, [this] { RegisterEntry(); });
+    onClicked(更新, [this] { UpdateEntry(); });
+    onClicked(削除, [this] { DeleteEntry(); });
+}
+
+void 過去登::buildLayout() {
+    auto* entry = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, const QList<QWidget*>& widgets) {
+        entry->addWidget(label(caption, this), row, 0);
+        auto* line = new QHBoxLayout;
+        for (QWidget* w : widgets) line->addWidget(w);
+        line->addStretch();
+        entry->addLayout(line, row, 1);
+        ++row;
+    };
+    add(QStringLiteral("檀家名"), {frm11_dankag, frm11_dankak, label(QStringLiteral("家"), this)});
+    add(QStringLiteral("登録番号"), {frm11_no});
+    add(QStringLiteral("俗名"), {frm11_zoknameg});
+    add(QStringLiteral("カナ"), {frm11_zoknamek});
+    auto withUnits = [this](widgets::EraDateEntry* date) {
+        // The era date reads "昭和 10 年 3 月 4 日" as on paper.
+        if (auto* line = qobject_cast<QHBoxLayout*>(date->layout())) {
+            line->insertWidget(line->indexOf(date->Month), label(QStringLiteral("年"), date));
+            line->insertWidget(line->indexOf(date->Day), label(QStringLiteral("月"), date));
+            line->insertWidget(line->indexOf(date->Day) + 1, label(QStringLiteral("日"), date));
+        }
+        return date;
+    };
+    add(QStringLiteral("生年月日"), {withUnits(生年月日)});
+    add(QStringLiteral("命日"), {withUnits(命日)});
+    add(QStringLiteral("享年"), {frm11_kyounen, label(QStringLiteral("歳"), this)});
+    add(QStringLiteral("戒名"), {frm11_kaimyoug});
+    add(QStringLiteral("カナ"), {frm11_kaimyouk});
+    add(QStringLiteral("関係者"), {frm11_kankeisha, label(QStringLiteral("続柄"), this), frm11_続柄});
+    add(QStringLiteral("備考"), {frm11_bikou});
+
+    auto* place = new QHBoxLayout(Frame1);
+    place->addWidget(frm11_haka_nai);
+    place->addWidget(frm11_haka_soto);
+    add(QStringLiteral("お墓"), {frm11_haka1, frm11_haka2, frm11_haka3, Frame1});
+    add(QStringLiteral("管理番号"), {frm11_haka_no});
+    add(QStringLiteral("番地(場所）"), {frm11_haka_banchi, label(QStringLiteral("－"), this), frm11_haka_blk2});
+
+    auto* lists = new QGridLayout;
+    lists->setHorizontalSpacing(0);
+    lists->addWidget(label(QStringLiteral("新規登録者用"), this), 0, 0);
+    lists->addWidget(label(QStringLiteral("当主との続柄"), this), 0, 1);
+    lists->addWidget(frm11_kazoku, 1, 0);
+    lists->addWidget(frm11_lzoku, 1, 1);
+    auto* right = new QVBoxLayout;
+    right->addLayout(lists);
+    right->addSpacing(6);
+    right->addWidget(label(QStringLiteral("変更・削除用"), this));
+    right->addWidget(frm11_kakocho);
+    right->addSpacing(6);
+    right->addWidget(label(QStringLiteral("お墓"), this));
+    right->addWidget(frm11_haka_abohyo);
+    right->addStretch();
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(entry);
+    middle->addSpacing(16);
+    middle->addLayout(right);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {法要記録, 代替り, 回忌外}) {
+        button->setMinimumSize(90, 44);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    for (QPushButton* button : {登録, 更新, 削除, 終了}) {
+        button->setMinimumSize(90, 44);
+        buttons->addWidget(button);
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(middle);
+    outer->addSpacing(8);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void 過去登::load() {
+    auto& registry = screens::ScreenRegistry::instance();
+    法要記録->setEnabled(registry.has(kServicesScreen));
+    代替り->setEnabled(registry.has(kSuccessionScreen));
+    回忌外->setEnabled(registry.has(kIrregularServicesScreen));
+
+    FillMasterList(records::MasterCategory::続柄, frm11_続柄);
+    FillEraDateLists(*生年月日);
+    FillEraDateLists(*命日);
+
+    const HandOverRecordFields& r = HandOverRecord;
+    ScreenHouseholdNo = r.HouseholdNo;
+    ScreenHouseholdName = r.HouseholdName;
+    ScreenHouseholdKana = r.HouseholdKana;
+    ScreenHeadName = r.HeadName;
+    ScreenPerson = r.DeceasedName;
+    if (ScreenHouseholdNo == 0) return;
+
+    LoadLivingFamily();
+    LoadRegisterNames();
+    frm11_no->setText(QString::number(ScreenHouseholdNo));
+    frm11_dankag->setText(ScreenHouseholdName);
+    if (ScreenPerson.isEmpty()) {
+        frm11_dankak->setText(ScreenHouseholdKana);
+        showText(frm11_kankeisha, ScreenHeadName);
+    } else {
+        LoadEntry();
+    }
+}
+
+void 過去登::LoadLivingFamily() {
+    frm11_kazoku->clear();
+    frm11_lzoku->clear();
+    const QString typed = frm11_kankeisha->currentText();
+    frm11_kankeisha->clear();
+    QStringList names;
+    db::Database db;
+    for (db::RowSet rows = records::familyMembersByBirth(db, ScreenHouseholdNo); !rows.eof(); rows.moveNext()) {
+        if (!records::isLivingMember(rows.row())) continue;
+        names << rows.text(QStringLiteral("tblkzk_nameg"));
+        frm11_lzoku->addItem(rows.text(QStringLiteral("tblkzk_zokugara")));
+    }
+    frm11_kazoku->addItems(names);
+    widgets::setItemsKeepingText(frm11_kankeisha, names);
+    showText(frm11_kankeisha, typed);
+}
+
+void 過去登::LoadRegisterNames() {
+    frm11_kakocho->clear();
+    db::Database db;
+    frm11_kakocho->addItems(records::deathRegisterNames(db, ScreenHouseholdNo));
+}
+
+void 過去登::LoadGraveMarkers() {
+    frm11_haka_abohyo->clear();
+    db::Database db;
+    for (const records::GravePlot& plot : records::plotsOfHousehold(db, ScreenHouseholdNo)) {
+        if (plot.tblhak_haiki_kbn != records::DisposalFlag::InUse) continue;
+        // Each line keeps its grave's number: two graves may carry one marker
+        // name, and each must be pickable.
+        auto* item = new QListWidgetItem(plot.tblhak_bohyo_mei, frm11_haka_abohyo);
+        item->setData(Qt::UserRole, static_cast<int>(plot.tblhak_no));
+    }
+}
+
+void 過去登::LoadEntry() {
+    db::Database db;
+    const std::optional<records::DeathRegisterEntry> found =
+        records::findDeathRegisterEntry(db, ScreenHouseholdNo, ScreenHouseholdName, ScreenPerson);
+    if (!found) {
+        exclaim(kEntryUnreadable);
+        return;
+    }
+    const records::DeathRegisterEntry& e = *found;
+    EntryAsRead = e;
+    frm11_no->setText(QString::number(e.tblkak_no));
+    frm11_dankag->setText(e.tblkak_dnknameg);
+    frm11_dankak->setText(e.tblkak_dnknamek);
+    frm11_zoknameg->setText(e.tblkak_zokunameg);
+    frm11_zoknamek->setText(e.tblkak_zokunamek);
+    showDate(*生年月日, e.tblkak_sei_gname, e.tblkak_sei_gyy, e.tblkak_sei_gmm, e.tblkak_sei_gdd, e.tblkak_sei_ymd);
+    showDate(*命日, e.tblkak_mei_gname, e.tblkak_mei_gyy, e.tblkak_mei_gmm, e.tblkak_mei_gdd, e.tblkak_mei_ymd);
+    frm11_kyounen->setText(QString::number(e.tblkak_kyounen));
+    frm11_kaimyoug->setText(e.tblkak_kaimyoug);
+    frm11_kaimyouk->setText(e.tblkak_kaimyouk);
+    showText(frm11_kankeisha, e.tblkak_kankeisha);
+    showText(frm11_続柄, e.tblkak_zokugara);
+    frm11_bikou->setText(e.tblkak_bikou);
+
+    clearGraveKind();
+    const QString kind = e.tblkak_haka_kbn.value_or(QString());
+    if (kind == records::DeceasedGraveKind::個人名)
+        frm11_haka1->setChecked(true);
+    else if (kind == records::DeceasedGraveKind::家)
+        frm11_haka2->setChecked(true);
+    else if (kind == records::DeceasedGraveKind::無し)
+        frm11_haka3->setChecked(true);
+
+    if (e.tblkak_haka_basho == records::GravePlace::境内) {
+        frm11_haka_nai->setChecked(true);
+        frm11_haka_no->setText(e.tblkak_haka_no > 0 ? QString::number(e.tblkak_haka_no) : QString());
+        LoadGraveMarkers();
+    } else {
+        frm11_haka_soto->setChecked(true);
+        frm11_haka_no->clear();
+    }
+    frm11_haka_banchi->setText(e.tblkak_haka_blk1);
+    frm11_haka_blk2->setText(e.tblkak_haka_bch);
+
+    HandOverRecordFields& r = HandOverRecord;
+    r.HouseholdName = e.tblkak_dnknameg;
+    r.HouseholdKana = e.tblkak_dnknamek;
+    handOverPerson(e);
+}
+
+void 過去登::handOverPerson(const records::DeathRegisterEntry& e) const {
+    HandOverRecordFields& r = HandOverRecord;
+    r.DeceasedName = e.tblkak_zokunameg;
+    r.DeceasedKana = e.tblkak_zokunamek;
+    r.PosthumousName = e.tblkak_kaimyoug;
+    r.PosthumousKana = e.tblkak_kaimyouk;
+    r.DeathDate = e.tblkak_mei_ymd.value_or(db::zeroDate());
+    r.AgeAtDeath = e.tblkak_kyounen;
+    r.DeceasedRemarks = e.tblkak_bikou;
+    r.RelatedPerson = e.tblkak_kankeisha;
+    r.Relationship = e.tblkak_zokugara;
+}
+
+void 過去登::handOverScreenHousehold() const {
+    HandOverRecordFields& r = HandOverRecord;
+    r.HouseholdNo = ScreenHouseholdNo;
+    r.HouseholdName = ScreenHouseholdName;
+    r.HouseholdKana = ScreenHouseholdKana;
+}
+
+void 過去登::PickRegisterName() {
+    const QListWidgetItem* picked = frm11_kakocho->currentItem();
+    if (!picked) return;
+    ScreenPerson = picked->text();
+    HandOverRecord.DeceasedName = ScreenPerson;
+    LoadEntry();
+}
+
+void 過去登::StartEntryFromFamilyMember() {
+    const QListWidgetItem* picked = frm11_kazoku->currentItem();
+    if (!picked) return;
+    db::Database db;
+    const std::optional<records::FamilyMember> found =
+        records::findFamilyMember(db, ScreenHouseholdNo, ScreenHouseholdName, picked->text());
+    if (!found) {
+        exclaim(kMemberUnreadable);
+        return;
+    }
+    const records::FamilyMember& m = *found;
+    frm11_no->setText(QString::number(ScreenHouseholdNo));
+    frm11_dankag->setText(ScreenHouseholdName);
+    frm11_dankak->setText(ScreenHouseholdKana);
+    frm11_zoknameg->setText(m.tblkzk_nameg);
+    frm11_zoknamek->setText(m.tblkzk_namek);
+    showDate(*生年月日, m.tblkzk_sei_gname, m.tblkzk_sei_gyy, m.tblkzk_sei_gmm, m.tblkzk_sei_gdd, m.tblkzk_sei_ymd);
+    showText(frm11_kankeisha, ScreenHeadName);
+
+    clearGraveKind();
+    clearGravePlace();
+    showDate(*命日, {}, {}, {}, {}, std::nullopt);
+    for (QLineEdit* box : {frm11_kyounen, frm11_kaimyoug, frm11_kaimyouk, frm11_bikou, frm11_haka_no, frm11_haka_banchi,
+                           frm11_haka_blk2})
+        box->clear();
+    LoadGraveMarkers();
+}
+
+void 過去登::clearGraveKind() {
+    graveKind->setExclusive(false);
+    for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) b->setChecked(false);
+    graveKind->setExclusive(true);
+}
+
+void 過去登::clearGravePlace() {
+    uncheck(frm11_haka_nai);
+    uncheck(frm11_haka_soto);
+}
+
+void 過去登::ShowGraveOfMarker() {
+    const QListWidgetItem* picked = frm11_haka_abohyo->currentItem();
+    if (!picked) return;
+    db::Database db;
+    const auto plot = records::findPlot(db, static_cast<qint16>(picked->data(Qt::UserRole).toInt()));
+    if (!plot || plot->tblhak_dnk_no != ScreenHouseholdNo) {
+        exclaim(kGraveUnreadable);
+        return;
+    }
+    frm11_haka_no->setText(QString::number(plot->tblhak_no));
+    frm11_haka_banchi->setText(plot->tblhak_banchi1);
+    frm11_haka_blk2->setText(plot->tblhak_banchi2);
+}
+
+void 過去登::OpenPersonMemorialRecord() {
+    // After a failed check the Western box may hold a day the month lacks,
+    // and the age what it held before: neither identifies the person.
+    const records::OptionalDate death = records::fromSlashDate(命日->WesternDate->text());
+    const std::optional<qint16> age = records::toInt16(frm11_kyounen->text());
+    if (!death || !age) {
+        exclaim(kNoPersonForServices);
+        return;
+    }
+    HandOverRecordFields& r = HandOverRecord;
+    r.HouseholdNo = ScreenHouseholdNo;
+    r.HouseholdName = ScreenHouseholdName;
+    r.DeceasedName = frm11_zoknameg->text();
+    r.DeceasedKana = frm11_zoknamek->text();
+    r.PosthumousName = frm11_kaimyoug->text();
+    r.PosthumousKana = frm11_kaimyouk->text();
+    r.DeathDate = *death;
+    r.AgeAtDeath = *age;
+    r.DeceasedRemarks = frm11_bikou->text();
+    openWithoutWaiting(kServicesScreen);
+}
+
+void 過去登::openWithoutWaiting(const QString& screen) {
+    auto& registry = screens::ScreenRegistry::instance();
+    if (registry.has(screen)) registry.open(screen);
+}
+
+bool 過去登::ValidateEntry() {
+    InputCheck check = InputCheck::onHandOverRecord();
+    check.start();
+    auto required = [&check](QWidget* field, const QString& text, const QString& message) {
+        if (text.isEmpty())
+            check.FailField(field, message);
+        else
+            check.PassField(field);
+    };
+    required(frm11_zoknameg, frm11_zoknameg->text(), kSecularNameRequired);
+    required(frm11_zoknamek, frm11_zoknamek->text(), kSecularKanaRequired);
+
+    bool dateFailed = false;
+    auto checkDate = [&](int item, widgets::EraDateEntry& entry, const QString& message) {
+        CheckEraDateItem(item, entry);
+        if (HandOverRecord.CheckedDate.isEmpty()) {
+            HandOverRecord.DateCheckError = 1;
+            field_style::setTextColour(entry.WesternDate, field_style::kFailingText);
+            check.FailRun(message);
+        }
+        if (HandOverRecord.DateCheckError == 1) dateFailed = true;
+    };
+    checkDate(kBirthDateItem, *生年月日, kBirthDateWrong);
+    checkDate(kDeathDateItem, *命日, kDeathDateWrong);
+    if (!dateFailed) {
+        const records::OptionalDate born = records::fromSlashDate(生年月日->WesternDate->text());
+        const records::OptionalDate died = records::fromSlashDate(命日->WesternDate->text());
+        // Calendar years between the two years; month and day play no part.
+        if (born && died) frm11_kyounen->setText(QString::number(died->year() - born->year()));
+    }
+
+    required(frm11_kaimyoug, frm11_kaimyoug->text(), kPosthumousNameRequired);
+    required(frm11_kaimyouk, frm11_kaimyouk->text(), kPosthumousKanaRequired);
+    required(frm11_kankeisha, frm11_kankeisha->currentText(), kRelatedPersonRequired);
+    required(frm11_続柄, frm11_続柄->currentText(), kRelationshipRequired);
+
+    // The grave number is stored in a 16-bit field: anything but a whole
+    // number that fits would be lost or cut.
+    const QString graveNo = frm11_haka_no->text().trimmed();
+    const std::optional<qint16> number = records::toInt16(graveNo);
+    if (!graveNo.isEmpty() && (!number || *number < 0))
+        check.FailField(frm11_haka_no, kGraveNoWrong);
+    else
+        check.PassField(frm11_haka_no);
+    return !check.failed();
+}
+
+bool 過去登::haveHousehold() {
+    if (ScreenHouseholdNo != 0) return true;
+    exclaim(kNoHousehold);
+    return false;
+}
+
+records::DeathRegisterEntry 過去登::entryFromBoxes() const {
+    records::DeathRegisterEntry e;
+    e.tblkak_no = ScreenHouseholdNo;
+    e.tblkak_dnknameg = ScreenHouseholdName;
+    e.tblkak_dnknamek = ScreenHouseholdKana;
+    e.tblkak_zokunameg = frm11_zoknameg->text();
+    e.tblkak_zokunamek = frm11_zoknamek->text();
+    e.tblkak_sei_gname = 生年月日->Era->currentText();
+    e.tblkak_sei_gyy = 生年月日->Year->currentText();
+    e.tblkak_sei_gmm = 生年月日->Month->currentText();
+    e.tblkak_sei_gdd = 生年月日->Day->currentText();
+    e.tblkak_sei_ymd = records::fromSlashDate(生年月日->WesternDate->text());
+    e.tblkak_mei_gname = 命日->Era->currentText();
+    e.tblkak_mei_gyy = 命日->Year->currentText();
+    e.tblkak_mei_gmm = 命日->Month->currentText();
+    e.tblkak_mei_gdd = 命日->Day->currentText();
+    e.tblkak_mei_ymd = records::fromSlashDate(命日->WesternDate->text());
+    e.tblkak_kaimyoug = frm11_kaimyoug->text();
+    e.tblkak_kaimyouk = frm11_kaimyouk->text();
+    e.tblkak_kyounen = records::toInt16(frm11_kyounen->text()).value_or(0);
+    e.tblkak_kankeisha = frm11_kankeisha->currentText();
+    e.tblkak_zokugara = frm11_続柄->currentText();
+    e.tblkak_bikou = frm11_bikou->text();
+    if (frm11_haka1->isChecked())
+        e.tblkak_haka_kbn = records::DeceasedGraveKind::個人名;
+    else if (frm11_haka2->isChecked())
+        e.tblkak_haka_kbn = records::DeceasedGraveKind::家;
+    else if (frm11_haka3->isChecked())
+        e.tblkak_haka_kbn = records::DeceasedGraveKind::無し;
+    if (frm11_haka_nai->isChecked()) {
+        e.tblkak_haka_basho = records::GravePlace::境内;
+        e.tblkak_haka_no = records::toInt16(frm11_haka_no->text()).value_or(0);
+    } else {
+        e.tblkak_haka_basho = records::GravePlace::境外;
+        e.tblkak_haka_no = 0;
+    }
+    e.tblkak_haka_blk1 = frm11_haka_banchi->text();
+    e.tblkak_haka_bch = frm11_haka_blk2->text();
+    e.tblkak_kanaidx = records::kanaIndex(ScreenHouseholdKana);
+    e.tblkak_add_ymd = QDate::currentDate();
+    return e;
+}
+
+void 過去登::RegisterEntry() {
+    if (!haveHousehold()) return;
+    if (!ValidateEntry()) {
+        exclaim(HandOverRecord.CheckMessage);
+        return;
+    }
+    if (!ask(kAskRegister)) return;
+
+    const records::DeathRegisterEntry entry = entryFromBoxes();
+    db::Database db;
+    if (records::registerDeathEntry(db, entry) == records::EntryAdd::AlreadyRegistered) {
+        HandOverRecord.CheckFailed = QStringLiteral("1");
+        exclaim(kAlreadyRegistered);
+        return;
+    }
+    // A person who was never a member of the family table (an ancestor
+    // entered from a blank entry) is registered all the same.
+    ScreenPerson = entry.tblkak_zokunameg;
+    EntryAsRead = records::findDeathRegisterEntry(db, entry.tblkak_no, entry.tblkak_dnknameg, ScreenPerson);
+    handOverPerson(entry);
+    exclaim(kRegistered);
+
+    if (!ask(kAskSchedule)) return;
+    // The schedule lands on this screen's household and person, whatever
+    // another screen has written into the record meanwhile.
+    handOverScreenHousehold();
+    handOverPerson(entry);
+    法要登録::GenerateMemorialSchedule();
+    exclaim(kScheduleDone);
+}
+
+void 過去登::UpdateEntry() {
+    if (!haveHousehold()) return;
+    if (!ValidateEntry()) {
+        exclaim(HandOverRecord.CheckMessage);
+        return;
+    }
+    if (!ask(kAskChange)) return;
+
+    const records::DeathRegisterEntry values = entryFromBoxes();
+    records::DeathRegisterEntry stored;
+    db::Database db;
+    const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, &stored, [&values] {
+        if (!values.tblkak_zokugara.isEmpty()) LearnMasterValue(records::MasterCategory::続柄, values.tblkak_zokugara);
+    });
+    switch (result) {
+        case records::Rewrite::Missing:
+            exclaim(kNoSuchEntry);
+            return;
+        case records::Rewrite::Changed:
+            exclaim(records::changedElsewhereMessage);
+            return;
+        case records::Rewrite::Stored:
+            break;
+    }
+    EntryAsRead = stored;
+    HandOverRecord.RelatedPerson = stored.tblkak_kankeisha;
+    HandOverRecord.Relationship = stored.tblkak_zokugara;
+    exclaim(kChanged);
+}
+
+void 過去登::DeleteEntry() {
+    if (!haveHousehold()) return;
+    if (!ask(kAskDelete)) return;
+    // Every step acts on the entry deleted: the one the name box names.
+    const QString person = frm11_zoknameg->text();
+    {
+        db::Database db;
+        if (!records::deleteDeathEntry(db, ScreenHouseholdNo, ScreenHouseholdName, person)) {
+            exclaim(kNoSuchEntry);
+            return;
+        }
+    }
+    if (EntryAsRead && EntryAsRead->tblkak_zokunameg == person) EntryAsRead.reset();
+
+    if (ask(kAskDeleteServices)) {
+        handOverScreenHousehold();
+        HandOverRecord.DeceasedName = person;
+        法要削除::DeleteMemorialSchedule();
+    }
+    if (ask(kAskMemberLiving)) {
+        db::Database db;
+        if (!records::setMemberLifeStatus(db, ScreenHouseholdNo, ScreenHouseholdName, person,
+                                          records::LifeStatus::Living))
+            exclaim(kMemberUnreadable);
+    }
+    exclaim(kDeleted);
+}
