@@ -1,0 +1,194 @@
+#include <hand_over_record.h>
+#include <notice_list.h>
+#include <printing/label_sheet.h>
+#include <screens/screen_registry.h>
+#include <service_screens.h>
+#include <widgets/date_range_filter.h>
+#include <widgets/paged_list_grid.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QXmlStreamReader>
+#include <map>
+
+#include "services_fixture.h"
+
+using screens::ScreenRegistry;
+
+namespace {
+
+// The words of a PDF with their top-left corners in millimetres.
+struct PdfWord {
+    double x, top;
+};
+std::map<QString, PdfWord> readPdfWords(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    EXPECT_TRUE(reader.waitForFinished(30000));
+    constexpr double mmPerPoint = 25.4 / 72.0;
+    std::map<QString, PdfWord> words;
+    QXmlStreamReader xml(reader.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word")) continue;
+        const PdfWord at{xml.attributes().value(QLatin1String("xMin")).toDouble() * mmPerPoint,
+                         xml.attributes().value(QLatin1String("yMin")).toDouble() * mmPerPoint};
+        words[xml.readElementText().normalized(QString::NormalizationForm_KC)] = at;
+    }
+    return words;
+}
+
+class NoticeRunTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        registerServiceScreens();
+        for (qint16 no = 1; no <= 6; ++no) household(no, QStringLiteral("家%1").arg(no));
+    }
+
+    法要通* open() {
+        auto* s = dynamic_cast<法要通*>(ScreenRegistry::instance().open(QStringLiteral("法要通")));
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+    static void accept(法要通* s, const QString& from, const QString& to) {
+        s->range->startBox()->setText(from);
+        s->range->endBox()->setText(to);
+        s->表示->click();
+    }
+    Service due(qint16 no, const QString& name, const QDate& on) {
+        Service sv;
+        sv.no = no;
+        sv.householdName = QStringLiteral("家%1").arg(no);
+        sv.name = name;
+        sv.scheduled = on;
+        return sv;
+    }
+    // The services marked noticed, as "name date-of-notice".
+    QStringList noticed() {
+        return column(
+            QStringLiteral("SELECT tblhoy_zokunameg || ' ' || tblhoy_tsuchi_ymd FROM tbl_hohyo "
+                           "WHERE tblhoy_tsuchi_s = 1 ORDER BY tblhoy_zokunameg"));
+    }
+
+    const QDate start_{2030, 4, 1};
+    const QDate end_{2030, 4, 30};
+};
+
+// A range holding every kind of service: only the due ones in the range get
+// a label, in date order, and exactly those that got one are marked.
+TEST_F(NoticeRunTest, LabelsAndMarksExactlyTheDueServicesOfTheRange) {
+    service(due(1, QStringLiteral("甲"), start_));
+    service(due(2, QStringLiteral("乙"), start_.addDays(3)));
+    service(due(3, QStringLiteral("丙"), end_));  // on the last day: in
+    Service booked = due(4, QStringLiteral("予約済"), start_.addDays(1));
+    booked.booked = 1;
+    booked.bookedDate = start_.addDays(1);
+    service(booked);
+    Service performed = due(4, QStringLiteral("実施済"), start_.addDays(2));
+    performed.performed = 1;
+    service(performed);
+    service(due(5, QStringLiteral("範囲後"), end_.addDays(1)));
+    service(due(6, QStringLiteral("範囲前"), start_.addDays(-1)));
+    // A due service whose household is missing gets no label.
+    service(due(9, QStringLiteral("檀家無"), start_.addDays(4)));
+    service(due(2, QStringLiteral("既通知"), start_.addDays(5)));
+    exec(
+        QStringLiteral("UPDATE tbl_hohyo SET tblhoy_tsuchi_s = 1, tblhoy_tsuchi_ymd = '2029-01-01' "
+                       "WHERE tblhoy_zokunameg = '既通知'"));
+    const QString pdf = QDir(dir()).absoluteFilePath(QStringLiteral("labels.pdf"));
+    printing::LabelSheetOverride printer([&] { return printing::pdfLabelSheet(pdf); });
+
+    法要通* s = open();
+    ASSERT_NE(s, nullptr);
+    accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+    EXPECT_EQ(columnTexts(s->list->grid(), 2), (QStringList{"甲", "乙", "檀家無", "丙"}));
+    messages_.clear();
+    s->通知->click();
+
+    // The household that is missing, then where the labels went.
+    EXPECT_EQ(
+        messages_.texts(),
+        (std::vector<QString>{
+            QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい"),
+            QStringLiteral("プリンターが設定されていないため、宛名ラベルをPDFファイルに出力しました。\n") + pdf}));
+    const std::map<QString, PdfWord> words = readPdfWords(pdf);
+    // Two columns, rows 43.2 mm apart; the third line (address 1) lies 10 mm
+    // below the label's top line.
+    const struct {
+        const char* address;
+        double x, top;
+    } labels[] = {{"住所1", 25.0, 36.6}, {"住所2", 108.8, 36.6}, {"住所3", 25.0, 79.8}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.address);
+        const auto it = words.find(QString::fromUtf8(l.address));
+        ASSERT_NE(it, words.end());
+        EXPECT_NEAR(it->second.x, l.x, 0.1);
+        EXPECT_NEAR(it->second.top, l.top, 0.1);
+    }
+    for (const char* absent : {"住所4", "住所5", "住所6"})
+        EXPECT_EQ(words.count(QString::fromUtf8(absent)), 0u) << absent;
+
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(noticed(), (QStringList{"丙 " + today, "乙 " + today, "既通知 2029-01-01", "甲 " + today}));
+
+    // The list keeps what it showed until the next 表示, which has none left
+    // but the one without a household.
+    EXPECT_EQ(columnTexts(s->list->grid(), 2), (QStringList{"甲", "乙", "檀家無", "丙"}));
+    s->表示->click();
+    EXPECT_EQ(columnTexts(s->list->grid(), 2), (QStringList{"檀家無"}));
+}
+
+TEST_F(NoticeRunTest, APrinterThatFailsMarksNothing) {
+    service(due(1, QStringLiteral("甲"), start_));
+    service(due(2, QStringLiteral("乙"), start_.addDays(1)));
+    const QString unwritable = QDir(dir()).absoluteFilePath(QStringLiteral("missing/labels.pdf"));
+    printing::LabelSheetOverride printer([&] { return printing::pdfLabelSheet(unwritable); });
+
+    法要通* s = open();
+    ASSERT_NE(s, nullptr);
+    accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+    messages_.clear();
+    s->通知->click();
+
+    EXPECT_EQ(messages_.texts(),
+              (std::vector<QString>{QStringLiteral("宛名ラベルをPDFファイルに出力できませんでした。\n") + unwritable}));
+    EXPECT_TRUE(noticed().isEmpty());
+}
+
+TEST_F(NoticeRunTest, ARangeWithoutServicesPrintsAndMarksNothing) {
+    service(due(1, QStringLiteral("甲"), start_.addDays(-10)));
+    printing::LabelSheetOverride printer([&] { return printing::pdfLabelSheet(QDir(dir()).filePath("x.pdf")); });
+    法要通* s = open();
+    ASSERT_NE(s, nullptr);
+    accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+    EXPECT_EQ(messages_.texts(), (std::vector<QString>{QStringLiteral("法要予定はありません")}));
+    messages_.clear();
+    s->通知->click();
+    EXPECT_EQ(messages_.texts(), (std::vector<QString>{QStringLiteral("法要予定はありません")}));
+    EXPECT_TRUE(noticed().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(dir()).filePath("x.pdf")));
+}
+
+// Services of one date come by secular name, so a page that ends inside a
+// date goes on with the next name, and a name with an apostrophe is a name.
+TEST_F(NoticeRunTest, ServicesOfOneDatePageBySecularName) {
+    QStringList names;
+    for (int i = 0; i < 33; ++i) names << QStringLiteral("名%1").arg(i, 2, 10, QLatin1Char('0'));
+    names[31] = QStringLiteral("名30'O");
+    // Stored in reverse, so that the table's own order is not the list's.
+    for (int i = names.size() - 1; i >= 0; --i) service(due(1, names[i], start_));
+    法要通* s = open();
+    ASSERT_NE(s, nullptr);
+    accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+    const widgets::ResultGrid* grid = s->list->grid();
+    EXPECT_EQ(columnTexts(grid, 2), names.mid(0, 30));
+    s->list->nextPageButton()->click();
+    EXPECT_EQ(columnTexts(grid, 2), names.mid(29));
+    s->list->previousPageButton()->click();
+    EXPECT_EQ(columnTexts(grid, 2), names.mid(0, 30));
+    EXPECT_TRUE(messages_.shown().empty());
+}
+
+}  // namespace
