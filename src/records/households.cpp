@@ -371,3 +371,77 @@ SuccessionRewrite storeSuccession(db::Database& db, const SuccessionKeys& keys, 
 }
 
 }  // namespace records
+
+// ---- Bulk import and export of households ----
+#include <database/statement.h>
+
+#include "bulk_rows.h"
+namespace records {
+
+namespace {
+
+const QString kHouseholdKeyRow = QStringLiteral("SELECT rowid FROM tbl_danka WHERE tbldnk_no1 = ? AND tbldnk_no2 = ?");
+
+// The rowid of the household stored under the numbers; 0 when none is.
+qint64 householdRowid(db::Database& db, qint16 no1, qint16 no2) {
+    db::Statement find(db, kHouseholdKeyRow, {no1, no2});
+    return find.step() ? find.row().at(0).toLongLong() : 0;
+}
+
+void insertHousehold(db::Database& db, const Household& record) {
+    static const QString sql = detail::insertSql(tbl_danka, householdColumns());
+    db.execute(sql, detail::insertValues(record, householdColumns()));
+}
+
+// Every field but the two numbers, which are the key it was found by.
+void rewriteImportedHousehold(db::Database& db, const Household& record, qint64 rowid) {
+    static const QStringList fields = [] {
+        QStringList names;
+        for (const auto& c : householdColumns())
+            if (c.name != QLatin1String("tbldnk_no1") && c.name != QLatin1String("tbldnk_no2")) names << c.name;
+        return names;
+    }();
+    static const QString sql = detail::updateByRowidSql(tbl_danka, fields);
+    db.execute(sql, detail::updateValues(record, householdColumns(), fields, rowid));
+}
+
+// Issues past numbers in use, so a counter that lags behind the table never
+// refuses a record.
+HouseholdImportWrite writeUnderIssuedNumber(db::Database& db, Household& record) {
+    const bool stored = detail::addUnderNextFreeNumber(db, CounterName::檀家, [&](qint16 number) {
+        record.tbldnk_no1 = number;
+        record.tbldnk_no2 = 0;
+        if (householdRowid(db, record.tbldnk_no1, record.tbldnk_no2) != 0) return false;
+        insertHousehold(db, record);
+        return true;
+    });
+    return stored ? HouseholdImportWrite::Stored : HouseholdImportWrite::CounterExhausted;
+}
+
+}  // namespace
+
+void importHouseholds(db::Database& db, HouseholdImportRule rule,
+                      const std::function<void(const HouseholdImportWriter&)>& run) {
+    db::Transaction transaction(db);
+    if (rule == HouseholdImportRule::IssueNumbers) db.execute(QStringLiteral("DELETE FROM tbl_danka"));
+    const HouseholdImportWriter write = [&db, rule](Household& record) {
+        if (rule == HouseholdImportRule::IssueNumbers) return writeUnderIssuedNumber(db, record);
+        const qint64 rowid = householdRowid(db, record.tbldnk_no1, record.tbldnk_no2);
+        if (rowid == 0) {
+            insertHousehold(db, record);
+        } else if (rule == HouseholdImportRule::UpdateExisting) {
+            rewriteImportedHousehold(db, record, rowid);
+        } else {
+            return HouseholdImportWrite::NumberInUse;
+        }
+        return HouseholdImportWrite::Stored;
+    };
+    run(write);
+    transaction.commit();
+}
+
+bool walkAllHouseholds(db::Database& db, const std::function<void(const Household&)>& visit) {
+    return detail::walkWholeIndex<Household>(db, idxdnk_no, visit);
+}
+
+}  // namespace records

@@ -257,3 +257,36 @@ SuccessionRewrite storeSuccession(db::Database& db, const SuccessionKeys& keys, 
                                   const FamilyMember& head, SuccessionReading& asRead);
 
 }  // namespace records
+
+// ---- Bulk import and export of households ----
+namespace records {
+
+// How an import run treats the household numbers of its records.
+enum class HouseholdImportRule {
+    IssueNumbers,    // every household row is deleted first; each record gets the counter's next number
+    UpdateExisting,  // the record's own numbers; a household stored under them is rewritten
+    RejectExisting,  // the record's own numbers; a household stored under them refuses the record
+};
+enum class HouseholdImportWrite {
+    Stored,
+    NumberInUse,       // RejectExisting: a household is stored under the numbers; nothing written
+    CounterExhausted,  // IssueNumbers: the counter stands at 32767 (or vanished); nothing written
+};
+// Writes one record. With IssueNumbers it sets the record's numbers to the
+// issued number and 0 first, and the counter moves to that number.
+using HouseholdImportWriter = std::function<HouseholdImportWrite(Household& record)>;
+
+// One import run as one transaction: with IssueNumbers every household row
+// goes first (members, graves, the death register, the services and the
+// counter stay); then `run` writes its records through the writer and
+// everything it did, also through other records calls on `db`, is committed
+// when it returns. An exception, or a program killed meanwhile, leaves the
+// tables as they were before the run.
+void importHouseholds(db::Database& db, HouseholdImportRule rule,
+                      const std::function<void(const HouseholdImportWriter&)>& run);
+
+// Every household row in the order of idxdnk_no (rows without a number
+// first), read in one statement. False when the table holds no row.
+bool walkAllHouseholds(db::Database& db, const std::function<void(const Household&)>& visit);
+
+}  // namespace records

@@ -233,3 +233,72 @@ db::RowSet plotsDueBetween(db::Database& db, const QDate& from, const QDate& to)
 }
 
 }  // namespace records
+
+// ---- Bulk import and export of graves ----
+#include <database/statement.h>
+
+#include "bulk_rows.h"
+namespace records {
+
+namespace {
+
+bool managementNumberInUse(db::Database& db, qint16 no) {
+    db::Statement find(db, QStringLiteral("SELECT 1 FROM tbl_ohaka WHERE tblhak_no = ?"), {no});
+    return find.step();
+}
+
+// The first plot of the section and lot in index order; 0 when none.
+qint64 plotRowidAt(db::Database& db, const QString& section, const QString& lot) {
+    db::Statement find(db,
+                       QStringLiteral("SELECT rowid FROM tbl_ohaka WHERE tblhak_banchi1 = ? AND tblhak_banchi2 = ? "
+                                      "ORDER BY rowid LIMIT 1"),
+                       {section, lot});
+    return find.step() ? find.row().at(0).toLongLong() : 0;
+}
+
+GraveImportWrite addUnderNewNumber(db::Database& db, GravePlot record) {
+    static const QString insert = detail::insertSql(tbl_ohaka, plotColumns());
+    const bool stored = detail::addUnderNextFreeNumber(db, CounterName::お墓, [&](qint16 number) {
+        if (managementNumberInUse(db, number)) return false;
+        record.tblhak_no = number;
+        db.execute(insert, detail::insertValues(record, plotColumns()));
+        return true;
+    });
+    return stored ? GraveImportWrite::Stored : GraveImportWrite::CounterExhausted;
+}
+
+void rewritePlot(db::Database& db, const GravePlot& record, qint64 rowid) {
+    QStringList fields;
+    for (const auto& c : plotColumns()) {
+        if (c.name == QLatin1String("tblhak_no")) continue;
+        if (const auto* date = std::get_if<OptionalDate GravePlot::*>(&c.member); date && !(record.**date)) continue;
+        fields << c.name;
+    }
+    db.execute(detail::updateByRowidSql(tbl_ohaka, fields), detail::updateValues(record, plotColumns(), fields, rowid));
+}
+
+}  // namespace
+
+void importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run) {
+    db::Transaction transaction(db);
+    if (rule == GraveImportRule::DeleteFirst) db.execute(QStringLiteral("DELETE FROM tbl_ohaka"));
+    const GraveImportWriter write = [&db, rule](const GravePlot& record) {
+        if (rule != GraveImportRule::DeleteFirst) {
+            const qint64 rowid = plotRowidAt(db, record.tblhak_banchi1, record.tblhak_banchi2);
+            if (rowid != 0) {
+                if (rule == GraveImportRule::RejectExisting) return GraveImportWrite::PlotExists;
+                rewritePlot(db, record, rowid);
+                return GraveImportWrite::Stored;
+            }
+        }
+        return addUnderNewNumber(db, record);
+    };
+    run(write);
+    transaction.commit();
+}
+
+bool walkAllPlots(db::Database& db, const std::function<void(const GravePlot&)>& visit) {
+    return detail::walkWholeIndex<GravePlot>(db, idxhak_banchi12, visit);
+}
+
+}  // namespace records

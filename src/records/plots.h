@@ -140,3 +140,35 @@ db::RowSet plotsWithMarkerName(db::Database& db);
 db::RowSet plotsDueBetween(db::Database& db, const QDate& from, const QDate& to);
 
 }  // namespace records
+
+// ---- Bulk import and export of graves ----
+namespace records {
+
+// How an import run treats a record whose section and lot a plot has.
+enum class GraveImportRule {
+    DeleteFirst,     // every plot is deleted first; every record is added under a new number
+    UpdateExisting,  // the first plot of that section and lot takes the record's values
+    RejectExisting,  // such a record is refused
+};
+enum class GraveImportWrite {
+    Stored,
+    PlotExists,        // RejectExisting: a plot has the section and lot; nothing written
+    CounterExhausted,  // no management number is left (or the counter vanished); nothing written
+};
+// Writes one record: a new plot under the next management number of the
+// counter (which moves to it; numbers in use are passed over), or, under
+// UpdateExisting, over the first plot in idxhak_banchi12 order with the
+// record's section and lot, keeping its number. A date without a value is
+// not written: a changed plot keeps what it held, a new one holds none.
+using GraveImportWriter = std::function<GraveImportWrite(const GravePlot& record)>;
+
+// One import run as one transaction, as importHouseholds: with DeleteFirst
+// every plot goes first (also plots tied to households; the counter stays).
+void importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run);
+
+// Every plot in the order of idxhak_banchi12 (section, then lot, compared
+// as text; plots without a section or lot first), read in one statement.
+// False when the table holds no plot.
+bool walkAllPlots(db::Database& db, const std::function<void(const GravePlot&)>& visit);
+
+}  // namespace records

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text in the Japanese Windows code page (CP932), the form in which the old
+// office machines read and write their exchange files.
+namespace files {
+
+// Decodes CP932 bytes. A byte that is no CP932 character (a broken double-byte
+// pair, a byte no character starts with) does not stop the reading: it is
+// kept as a code unit of its own, so that the text still shows where it went
+// wrong and encodes back to the very same bytes.
+QString decodeCp932(const QByteArray& bytes);
+
+// True when the text holds a byte kept by decodeCp932 because it was no
+// CP932 character.
+bool holdsUndecodableBytes(const QString& text);
+
+// Encodes into CP932. A character that CP932 cannot hold is written as "〓";
+// `replaced`, when given, receives how many were replaced. Bytes kept by
+// decodeCp932 are written back unchanged.
+QByteArray encodeCp932(const QString& text, int* replaced = nullptr);
+
+}  // namespace files

@@ -1,0 +1,95 @@
+#include "csv_text.h"
+
+namespace files {
+
+namespace {
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+}  // namespace
+
+CsvReader::CsvReader(QString text) : text_(std::move(text)) {}
+
+bool CsvReader::atEnd() const {
+    for (qsizetype i = pos_; i < text_.size(); ++i)
+        if (!isBlank(text_.at(i)) && !isLineEnd(text_.at(i))) return false;
+    return true;
+}
+
+QStringList CsvReader::readRecord(int count) {
+    QStringList values;
+    values.reserve(count);
+    // Blank lines after the last value end the text, also inside a record:
+    // they make no empty values of a short last record.
+    while (values.size() < count && !atEnd()) values << readValue();
+    return values;
+}
+
+// Past the comma or the line end that ends a value (CR LF counts once).
+void CsvReader::skipPastSeparator() {
+    const qsizetype n = text_.size();
+    while (pos_ < n && text_.at(pos_) != QLatin1Char(',') && !isLineEnd(text_.at(pos_))) ++pos_;
+    if (pos_ >= n) return;
+    const QChar c = text_.at(pos_++);
+    if (c == QLatin1Char('\r') && pos_ < n && text_.at(pos_) == QLatin1Char('\n')) ++pos_;
+}
+
+QString CsvReader::readValue() {
+    const qsizetype n = text_.size();
+    while (pos_ < n && isBlank(text_.at(pos_))) ++pos_;
+    if (pos_ < n && text_.at(pos_) == QLatin1Char('"')) {
+        ++pos_;
+        QString value;
+        while (pos_ < n) {
+            const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
+            if (quote < 0) {
+                // No closing quote: the rest of the text is the value.
+                value += QStringView(text_).mid(pos_);
+                pos_ = n;
+                return value;
+            }
+            value += QStringView(text_).mid(pos_, quote - pos_);
+            pos_ = quote + 1;
+            if (pos_ < n && text_.at(pos_) == QLatin1Char('"')) {
+                value += QLatin1Char('"');
+                ++pos_;
+                continue;
+            }
+            break;
+        }
+        skipPastSeparator();
+        return value;
+    }
+    const qsizetype start = pos_;
+    while (pos_ < n && text_.at(pos_) != QLatin1Char(',') && !isLineEnd(text_.at(pos_))) ++pos_;
+    qsizetype end = pos_;
+    while (end > start && isBlank(text_.at(end - 1))) --end;
+    const QString value = text_.mid(start, end - start);
+    skipPastSeparator();
+    return value;
+}
+
+QString csvLine(const QStringList& values) {
+    QString line;
+    qsizetype size = 2;
+    for (const QString& v : values) size += v.size() + 3;
+    line.reserve(size);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0) line += QLatin1Char(',');
+        line += QLatin1Char('"');
+        const QString& v = values.at(i);
+        if (v.contains(QLatin1Char('"'))) {
+            QString doubled = v;
+            doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            line += doubled;
+        } else {
+            line += v;
+        }
+        line += QLatin1Char('"');
+    }
+    line += QStringLiteral("\r\n");
+    return line;
+}
+
+}  // namespace files

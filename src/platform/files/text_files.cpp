@@ -1,0 +1,67 @@
+#include "text_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "cp932.h"
+#include "csv_text.h"
+
+namespace files {
+
+namespace {
+
+// Written in blocks: one write call per record would cost more than the rest.
+constexpr qsizetype kBlock = 1 << 16;
+
+}  // namespace
+
+FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
+QString canonicalPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? info.absolutePath() : folder).absoluteFilePath(info.fileName());
+}
+
+bool Cp932RecordFile::create(const QString& path) {
+    file_.setFileName(path);
+    pending_.clear();
+    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+int Cp932RecordFile::write(const QStringList& values) {
+    int replaced = 0;
+    pending_ += encodeCp932(csvLine(values), &replaced);
+    if (pending_.size() >= kBlock) flush();
+    return replaced;
+}
+
+void Cp932RecordFile::flush() {
+    if (pending_.isEmpty()) return;
+    if (file_.write(pending_) != pending_.size()) {
+        throw FileError(QStringLiteral("ファイル「%1」に書き込めません。ディスクの空きと権限を確認して下さい。")
+                            .arg(QDir::toNativeSeparators(file_.fileName())));
+    }
+    pending_.clear();
+}
+
+void Cp932RecordFile::close() {
+    flush();
+    if (!file_.flush()) {
+        throw FileError(QStringLiteral("ファイル「%1」に書き込めません。ディスクの空きと権限を確認して下さい。")
+                            .arg(QDir::toNativeSeparators(file_.fileName())));
+    }
+    file_.close();
+}
+
+}  // namespace files

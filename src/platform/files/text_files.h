@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+// Whole exchange files read at once, and record files written line by line
+// in CP932.
+namespace files {
+
+// A file that could not be written to the end; its text is the user's.
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const QString& message);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The file's bytes; nothing when it cannot be opened or read.
+std::optional<QByteArray> readWholeFile(const QString& path);
+
+// The canonical form of a path, also for a file that does not exist yet (its
+// folder's canonical form and its name), so that two names of one file
+// compare equal.
+QString canonicalPath(const QString& path);
+
+// A file of CSV records (csvLine) in CP932, created anew, empty.
+class Cp932RecordFile {
+public:
+    // False when the file cannot be created.
+    bool create(const QString& path);
+    // Writes one record; returns how many characters CP932 could not hold
+    // and became "〓". Throws FileError when the file cannot be written.
+    int write(const QStringList& values);
+    // Flushes and closes; throws FileError when the rest cannot be written.
+    void close();
+
+private:
+    void flush();
+
+    QFile file_;
+    QByteArray pending_;
+};
+
+}  // namespace files

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <database/database.h>
+#include <database/indexed_table.h>
+#include <database/statement.h>
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+#include "counters.h"
+#include "record_columns.h"
+
+// The bulk writes and reads of the imports and exports, which go through
+// many rows in one operation: statements written from a record's column
+// template (one SQL text per kind of statement, the values always bound),
+// and number issuing that passes over numbers in use.
+namespace records::detail {
+
+template <class R>
+QVariant boundValue(const R& record, const Column<R>& c) {
+    return std::visit(
+        [&](auto member) -> QVariant {
+            const auto& value = record.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<QString>>) {
+                return value ? storedValue(*value) : QVariant();
+            } else {
+                return storedValue(value);
+            }
+        },
+        c.member);
+}
+
+// INSERT of every column of the template.
+template <class R>
+QString insertSql(const QString& table, const std::vector<Column<R>>& columns) {
+    QStringList names, marks;
+    for (const Column<R>& c : columns) {
+        names << db::quoteIdentifier(c.name);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(db::quoteIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+template <class R>
+db::Params insertValues(const R& record, const std::vector<Column<R>>& columns) {
+    db::Params values;
+    values.reserve(static_cast<qsizetype>(columns.size()));
+    for (const Column<R>& c : columns) values << boundValue(record, c);
+    return values;
+}
+
+// UPDATE of the named columns of one row, by its rowid (the last value).
+QString updateByRowidSql(const QString& table, const QStringList& fields);
+
+template <class R>
+db::Params updateValues(const R& record, const std::vector<Column<R>>& columns, const QStringList& fields,
+                        qint64 rowid) {
+    db::Params values;
+    values.reserve(fields.size() + 1);
+    for (const QString& field : fields) {
+        auto it = std::find_if(columns.begin(), columns.end(), [&](const Column<R>& c) { return c.name == field; });
+        if (it == columns.end()) unknownField(QString(), field);
+        values << boundValue(record, *it);
+    }
+    values << rowid;
+    return values;
+}
+
+// SELECT of every row of the table in the order of the index's keys (as the
+// catalogue gives them), rows without a key value first, as SQLite orders
+// them: a walk of the whole index in one statement.
+QString wholeIndexSql(db::Database& db, const QString& index);
+
+// Visits every row of the index's table in that order as a record of R;
+// false when the table holds no row.
+template <class R, class Visit>
+bool walkWholeIndex(db::Database& db, const QString& index, const Visit& visit) {
+    db::Statement rows(db, wholeIndexSql(db, index));
+    bool any = false;
+    while (rows.step()) {
+        any = true;
+        visit(R::fromRow(rows.row()));
+    }
+    return any;
+}
+
+// Stores a new row under the counter's next number: issues it, runs
+// insertUnder(number), which inserts and returns true, or returns false when
+// the number is in use, and moves the counter to the number either way; a
+// number in use is passed over. False when no number is left (the counter
+// stands at 32767, or vanished): nothing is stored.
+bool addUnderNextFreeNumber(db::Database& db, const QString& counterName,
+                            const std::function<bool(qint16)>& insertUnder);
+
+}  // namespace records::detail

@@ -1,0 +1,162 @@
+#include <files/cp932.h>
+#include <files/csv_text.h>
+#include <files/file_lists.h>
+#include <files/text_files.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace {
+
+QByteArray bytes(const char* s) { return QByteArray(s); }
+std::string hex(const QByteArray& b) { return b.toHex(' ').toStdString(); }
+
+// Characters whose CP932 bytes the old office machines write: kanji,
+// hiragana, full-width and half-width katakana, the full-width tilde and
+// minus that CP932 maps differently from Shift_JIS, NEC and IBM extensions.
+struct Cp932Case {
+    const char* name;
+    const char* text;  // UTF-8
+    QByteArray cp932;
+};
+
+void PrintTo(const Cp932Case& c, std::ostream* os) { *os << c.name; }
+
+class Cp932Exact : public ::testing::TestWithParam<Cp932Case> {};
+
+TEST_P(Cp932Exact, EncodesToTheBytesAndDecodesBack) {
+    const Cp932Case& c = GetParam();
+    int replaced = -1;
+    EXPECT_EQ(hex(files::encodeCp932(QString::fromUtf8(c.text), &replaced)), hex(c.cp932));
+    EXPECT_EQ(replaced, 0);
+    EXPECT_EQ(files::decodeCp932(c.cp932), QString::fromUtf8(c.text));
+    EXPECT_FALSE(files::holdsUndecodableBytes(files::decodeCp932(c.cp932)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, Cp932Exact,
+                         ::testing::Values(Cp932Case{"kanji", "檀家", bytes("\x92\x68\x89\xc6")},
+                                           Cp932Case{"hiragana", "やまだ", bytes("\x82\xe2\x82\xdc\x82\xbe")},
+                                           Cp932Case{"halfwidth_kana", "ﾀﾞﾝｶ", bytes("\xc0\xde\xdd\xb6")},
+                                           Cp932Case{"fullwidth_tilde_and_minus", "～－", bytes("\x81\x60\x81\x7c")},
+                                           Cp932Case{"nec_circled_digit", "①", bytes("\x87\x40")},
+                                           Cp932Case{"ibm_extension", "髙", bytes("\xfb\xfc")},
+                                           Cp932Case{"ascii_and_marks", "\"a,b\"\r\n", bytes("\"a,b\"\r\n")},
+                                           Cp932Case{"geta", "〓", bytes("\x81\xac")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp932, CharactersItCannotHoldBecomeGetaAndAreCounted) {
+    int replaced = 0;
+    const QByteArray out = files::encodeCp932(QString::fromUtf8("吉𠮷한x"), &replaced);
+    EXPECT_EQ(hex(out), hex(bytes("\x8b\x67\x81\xac\x81\xac"
+                                  "x")));
+    EXPECT_EQ(replaced, 2);
+}
+
+TEST(Cp932, BytesThatAreNoCharacterAreFoundAndWrittenBackUnchanged) {
+    // A lead byte before a quote, a lead byte at the very end.
+    const QByteArray broken = bytes("\"\x82\",\"\x92\x68\"\r\n\x82");
+    const QString text = files::decodeCp932(broken);
+    EXPECT_TRUE(files::holdsUndecodableBytes(text));
+    // The quote after the broken byte still ends the value.
+    EXPECT_EQ(text.count(QLatin1Char('"')), 4);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("檀")));
+    EXPECT_EQ(hex(files::encodeCp932(text)), hex(broken));
+}
+
+struct CsvCase {
+    const char* name;
+    const char* text;
+    int count;
+    std::vector<std::vector<const char*>> records;
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvRead : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvRead, TakesValuesOneAfterTheOther) {
+    const CsvCase& c = GetParam();
+    files::CsvReader reader(QString::fromUtf8(c.text));
+    std::vector<QStringList> got;
+    while (!reader.atEnd()) got.push_back(reader.readRecord(c.count));
+    ASSERT_EQ(got.size(), c.records.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        QStringList want;
+        for (const char* v : c.records[i]) want << QString::fromUtf8(v);
+        EXPECT_EQ(got[i], want) << "record " << i << ": " << got[i].join('|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CsvRead,
+    ::testing::Values(CsvCase{"crlf_lines", "\"a\",\"b\"\r\n\"c\",\"\"\r\n", 2, {{"a", "b"}, {"c", ""}}},
+                      CsvCase{"comma_and_line_end_inside_quotes", "\"a,b\",\"c\r\nd\"\r\n", 2, {{"a,b", "c\r\nd"}}},
+                      CsvCase{
+                          "doubled_quote_is_one_quote", "\"say \"\"hi\"\"\",\"\"\"\"\r\n", 2, {{"say \"hi\"", "\""}}},
+                      CsvCase{"cr_or_lf_alone_ends_a_line", "\"a\",\"b\"\r\"c\",\"d\"\n", 2, {{"a", "b"}, {"c", "d"}}},
+                      CsvCase{"blanks_and_unquoted_values", "  12 , x y ,\"z\"\r\n", 3, {{"12", "x y", "z"}}},
+                      CsvCase{"short_line_shifts_the_next",
+                              "\"1\",\"2\"\r\n\"3\",\"4\",\"5\"\r\n\"6\"\r\n",
+                              3,
+                              {{"1", "2", "3"}, {"4", "5", "6"}}},
+                      CsvCase{"trailing_blank_lines_end_the_file", "\"a\",\"b\"\r\n\r\n  \r\n\r\n", 2, {{"a", "b"}}},
+                      CsvCase{"partial_last_record", "\"a\",\"b\"\r\n\"c\"\r\n\r\n", 2, {{"a", "b"}, {"c"}}},
+                      CsvCase{"blank_line_inside_is_an_empty_value", "\"a\"\r\n\r\n\"b\"\r\n", 1, {{"a"}, {""}, {"b"}}},
+                      CsvCase{"text_after_closing_quote_is_dropped", "\"a\"x,\"b\"\r\n", 2, {{"a", "b"}}},
+                      CsvCase{"missing_closing_quote_takes_the_rest", "\"a,b\r\n", 2, {{"a,b\r\n"}}},
+                      CsvCase{"no_line_end_at_the_end", "\"a\",\"b\"", 2, {{"a", "b"}}},
+                      CsvCase{"empty_file", "", 17, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvLine, QuotesEveryValueAndDoublesQuotesInside) {
+    EXPECT_EQ(files::csvLine({"a\"b", "c,d", "", "12"}), QString("\"a\"\"b\",\"c,d\",\"\",\"12\"\r\n"));
+    // What it writes reads back unchanged.
+    const QStringList values = {"a\"b", "c,d\r\ne", "", " x "};
+    files::CsvReader reader(files::csvLine(values));
+    EXPECT_EQ(reader.readRecord(4), values);
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(RecordFile, WritesCp932LinesAndCountsReplacements) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    files::Cp932RecordFile file;
+    ASSERT_TRUE(file.create(path));
+    EXPECT_EQ(file.write({QString::fromUtf8("檀家"), "1"}), 0);
+    EXPECT_EQ(file.write({QString::fromUtf8("𠮷田")}), 1);
+    file.close();
+    EXPECT_EQ(hex(*files::readWholeFile(path)), hex(bytes("\"\x92\x68\x89\xc6\",\"1\"\r\n\"\x81\xac\x93\x63\"\r\n")));
+    EXPECT_FALSE(files::readWholeFile(dir.filePath("none.csv")).has_value());
+    EXPECT_FALSE(file.create(dir.filePath("no/such/folder.csv")));
+}
+
+TEST(FileLists, ListsFoldersAndFilesAndTellsTheDrive) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("sub");
+    QDir(dir.path()).mkdir(".hidden");
+    for (const char* name : {"b.CSV", "a.csv", "c.txt", ".x.csv"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(files::subfolders(dir.path()), QStringList({"sub"}));
+    EXPECT_EQ(files::filesIn(dir.path(), "*"), QStringList({"a.csv", "b.CSV", "c.txt"}));
+    EXPECT_EQ(files::filesIn(dir.path(), "*.csv"), QStringList({"a.csv", "b.CSV"}));
+    EXPECT_TRUE(files::canList(dir.path()));
+    EXPECT_FALSE(files::canList(dir.filePath("gone")));
+    EXPECT_TRUE(files::drives().contains("/"));
+    EXPECT_EQ(files::driveOf("/mnt/usb/data", {"/", "/mnt", "/mnt/usb"}), QString("/mnt/usb"));
+    EXPECT_EQ(files::driveOf("/mnt/usbstick", {"/", "/mnt/usb"}), QString("/"));
+}
+
+TEST(CanonicalPath, TwoNamesOfOneFileCompareEqual) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_EQ(files::canonicalPath(dir.path() + "/./sub/../a.csv"), files::canonicalPath(dir.filePath("a.csv")));
+    EXPECT_EQ(files::canonicalPath(dir.path() + "/./new.csv"), files::canonicalPath(dir.filePath("new.csv")));
+}
+
+}  // namespace
