@@ -1,0 +1,247 @@
+#include "death_register_list.h"
+
+#include <database/database.h>
+#include <death_register.h>
+#include <era_calendar.h>
+#include <hand_over_record.h>
+#include <households.h>
+#include <screens/screen_registry.h>
+#include <widgets/field_style.h>
+#include <widgets/paged_list_grid.h>
+#include <widgets/result_grid.h>
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("過去帳一覧");
+const QString kEntryScreen = QStringLiteral("過去登");
+const QString kServicesScreen = QStringLiteral("法要個");
+const QString kNoHousehold = QStringLiteral("指定された檀家を読めません。DBの整合性を確認して下さい");
+const QString kNoEntry = QStringLiteral("照会の過去帳は登録されていません");
+
+// The grid shows this many rows; a page of 30 scrolls.
+constexpr int kVisibleRows = 20;
+
+QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    field_style::setBackground(box, field_style::kDisplayBox);
+    const QFontMetrics metrics(box->font());
+    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
+    box->setFixedWidth(metrics.horizontalAdvance(QString(characters, sample)) + 12);
+    return box;
+}
+
+QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+widgets::PagedListSettings listSettings() {
+    widgets::PagedListSettings s;
+    s.title = kTitle;
+    s.columns = {
+        {QStringLiteral("俗名"), 1400, {}},       {QStringLiteral("命日"), 1600, {}},
+        {QStringLiteral("戒名"), 2000, {}},       {QStringLiteral("享年"), 500, {}},
+        {QStringLiteral("関係者"), 1400, {}},     {QStringLiteral("続柄"), 600, {}},
+        {QStringLiteral("次回の法要"), 2000, {}}, {QStringLiteral("次回の法要日"), 1600, {}},
+        {QStringLiteral("備考"), 2500, {}},
+    };
+    s.keyParts = {{QStringLiteral("tblkak_mei_ymd"), widgets::KeyType::Date},
+                  {QStringLiteral("tblkak_zokunameg"), widgets::KeyType::Text}};
+    // A history slot holds a key when it holds the same name.
+    s.comparedParts = {1};
+    s.emptySlotPart = 1;
+    s.previousPage = widgets::PreviousPageSearch::AllSlots;
+    s.firstPageKey = [] { return widgets::PageKey{QDate(1600, 1, 1), QStringLiteral(" ")}; };
+    s.highlightToColumn = 8;
+    s.noRowMessage = kNoEntry;
+    return s;
+}
+
+}  // namespace
+
+過去一::過去一() : Screen(QStringLiteral("過去一"), kTitle) {
+    setFont(widgets::ResultGrid::listFont(9.75));
+
+    frm21_dankag = displayBox(QStringLiteral("frm21_dankag"), 20, true, this);
+    frm12_yubinno = displayBox(QStringLiteral("frm12_yubinno"), 8, false, this);
+    frm12_jyusho1 = displayBox(QStringLiteral("frm12_jyusho1"), 25, true, this);
+    frm12_jyusho2 = displayBox(QStringLiteral("frm12_jyusho2"), 25, true, this);
+    frm12_tel = displayBox(QStringLiteral("frm12_tel"), 15, false, this);
+    frm12_chiku = displayBox(QStringLiteral("frm12_chiku"), 12, true, this);
+    frm12_bikou = displayBox(QStringLiteral("frm12_bikou"), 25, true, this);
+
+    widgets::PagedListSettings settings = listSettings();
+    settings.query = [this](db::Database& db, const widgets::PageKey&) {
+        return records::deathRegisterByDeath(db, ScreenHouseholdNo);
+    };
+    settings.writeCells = [this](const db::Row& row, widgets::RowCells& cells) { WriteEntryCells(row, cells); };
+    settings.onPicked = [](const widgets::PickedRow& pick) { HandOverRecord.DeceasedName = pick.cells.value(0); };
+    list = new widgets::PagedListGrid(std::move(settings), this);
+
+    故人照会 = new QPushButton(QStringLiteral("故人照会"), this);
+    故人照会->setObjectName(QStringLiteral("故人照会"));
+    個別照会 = new QPushButton(QStringLiteral("個別法要"), this);
+    個別照会->setObjectName(QStringLiteral("個別照会"));
+    終了 = makeCloseButton();
+    onClicked(故人照会, [this] { openForPicked(kEntryScreen); });
+    onClicked(個別照会, [this] { openForPicked(kServicesScreen); });
+
+    buildLayout();
+}
+
+void 過去一::buildLayout() {
+    auto* header = new QGridLayout;
+    auto addRow = [&](int row, QLabel* caption, const QList<QWidget*>& widgets) {
+        header->addWidget(caption, row, 0);
+        auto* line = new QHBoxLayout;
+        for (QWidget* w : widgets) line->addWidget(w);
+        line->addStretch();
+        header->addLayout(line, row, 1);
+    };
+    addRow(0, label(QStringLiteral("Label1"), QStringLiteral("檀家名"), this),
+           {frm21_dankag, label(QStringLiteral("Label5"), QStringLiteral("家"), this)});
+    addRow(1, label(QStringLiteral("Label3"), QStringLiteral("郵便番号"), this),
+           {frm12_yubinno, label(QStringLiteral("Label13"), QStringLiteral("住所1"), this), frm12_jyusho1,
+            label(QStringLiteral("Label14"), QStringLiteral("2"), this), frm12_jyusho2});
+    addRow(2, label(QStringLiteral("Label4"), QStringLiteral("電話番号"), this),
+           {frm12_tel, label(QStringLiteral("Label7"), QStringLiteral("地区"), this), frm12_chiku});
+    addRow(3, label(QStringLiteral("Label15"), QStringLiteral("備考"), this), {frm12_bikou});
+
+    widgets::ResultGrid* grid = list->grid();
+    QTableWidget* view = grid->view();
+    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < view->columnCount(); ++c) width += view->columnWidth(c);
+    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
+                       kVisibleRows * view->verticalHeader()->defaultSectionSize();
+    grid->setFixedSize(width, height);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {故人照会, 個別照会, list->previousPageButton(), list->nextPageButton()}) {
+        button->setMinimumSize(90, 30);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    終了->setMinimumSize(90, 30);
+    buttons->addWidget(終了);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(header);
+    outer->addSpacing(6);
+    outer->addWidget(grid);
+    outer->addSpacing(6);
+    outer->addLayout(buttons);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void 過去一::load() {
+    auto& registry = screens::ScreenRegistry::instance();
+    故人照会->setEnabled(registry.has(kEntryScreen));
+    個別照会->setEnabled(registry.has(kServicesScreen));
+
+    Today = QDate::currentDate();
+    frm21_dankag->setText(HandOverRecord.HouseholdName);
+    if (!HandOverRecord.PostalCode.isEmpty()) {
+        frm12_yubinno->setText(HandOverRecord.PostalCode);
+        frm12_jyusho1->setText(HandOverRecord.Address1);
+        frm12_jyusho2->setText(HandOverRecord.Address2);
+        frm12_tel->setText(HandOverRecord.Tel);
+        frm12_chiku->setText(HandOverRecord.District);
+        frm12_bikou->setText(HandOverRecord.HouseholdRemarks);
+    } else {
+        LoadHousehold();
+    }
+    ScreenHouseholdNo = HandOverRecord.HouseholdNo;
+    ScreenHouseholdName = HandOverRecord.HouseholdName;
+    showListedName(list->fillFirstPage());
+}
+
+void 過去一::LoadHousehold() {
+    db::Database db;
+    const std::optional<records::Household> household =
+        records::findHousehold(db, HandOverRecord.HouseholdNo, HandOverRecord.HouseholdNo2);
+    if (!household) {
+        exclaim(kNoHousehold);
+        return;
+    }
+    frm12_yubinno->setText(household->tbldnk_yubin);
+    frm12_jyusho1->setText(household->tbldnk_jyusho1);
+    frm12_jyusho2->setText(household->tbldnk_jyusho2);
+    frm12_tel->setText(household->tbldnk_tel);
+    frm12_chiku->setText(household->tbldnk_chiku);
+    frm12_bikou->setText(household->tbldnk_bikou);
+
+    HandOverRecordFields& r = HandOverRecord;
+    r.HouseholdName = household->tbldnk_nameg;
+    r.HouseholdKana = household->tbldnk_namek;
+    r.HeadName = household->tbldnk_toshug;
+    r.HeadKana = household->tbldnk_toshuk;
+    r.PostalCode = household->tbldnk_yubin;
+    r.Address1 = household->tbldnk_jyusho1;
+    r.Address2 = household->tbldnk_jyusho2;
+    r.Tel = household->tbldnk_tel;
+    r.Fax = household->tbldnk_fax;
+    r.District = household->tbldnk_chiku;
+    r.HouseholdRemarks = household->tbldnk_bikou;
+    r.HouseholdClass = household->tbldnk_dnkkbn == records::HouseholdClass::檀家 ? records::HouseholdClass::檀家
+                                                                                 : records::HouseholdClass::一般;
+}
+
+void 過去一::showListedName(bool filled) {
+    if (filled) frm21_dankag->setText(ScreenHouseholdName);
+}
+
+void 過去一::WriteEntryCells(const db::Row& row, widgets::RowCells& cells) const {
+    const QString name = row.text(QStringLiteral("tblkak_zokunameg"));
+    cells.set(0, name);
+    cells.set(1, row.text(QStringLiteral("tblkak_mei_gname")) + row.text(QStringLiteral("tblkak_mei_gyy")) +
+                     QStringLiteral("年") + row.text(QStringLiteral("tblkak_mei_gmm")) + QStringLiteral("月") +
+                     row.text(QStringLiteral("tblkak_mei_gdd")) + QStringLiteral("日"));
+    cells.set(2, row.text(QStringLiteral("tblkak_kaimyoug")));
+    cells.set(3, QString::number(row.integer(QStringLiteral("tblkak_kyounen"))));
+    cells.set(4, row.text(QStringLiteral("tblkak_kankeisha")));
+    cells.set(5, row.text(QStringLiteral("tblkak_zokugara")), Qt::AlignCenter);
+
+    db::Database db;
+    QString serviceName;
+    QString serviceDate;
+    if (const auto next = records::nextPendingService(db, ScreenHouseholdNo, ScreenHouseholdName, name, Today)) {
+        serviceName = next->tblhoy_kaiki_mei;
+        QString era;
+        QString eraYear;
+        DateToEraText(*next->tblhoy_kaiki_yymd, serviceDate, era, eraYear);
+    }
+    cells.set(6, serviceName, Qt::AlignLeft | Qt::AlignVCenter);
+    cells.set(7, serviceDate);
+    cells.set(8, row.text(QStringLiteral("tblkak_bikou")), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void 過去一::openForPicked(const QString& screen) {
+    const widgets::PickedRow* picked = list->selectedRow();
+    if (!picked) return;
+    auto& registry = screens::ScreenRegistry::instance();
+    if (!registry.has(screen)) return;
+    HandOverRecord.HouseholdNo = ScreenHouseholdNo;
+    HandOverRecord.HouseholdName = ScreenHouseholdName;
+    HandOverRecord.DeceasedName = picked->cells.value(0);
+
+    const QPointer<過去一> self(this);
+    registry.openModal(screen);
+    if (!self) return;
+    showListedName(list->startListing(widgets::Histories::Erase));
+}
