@@ -1,6 +1,7 @@
 #include "hand_over_record.h"
 
 #include <database/row.h>
+#include <households.h>
 
 HandOverRecordFields HandOverRecord;
 
@@ -20,4 +21,22 @@ void ResetHandOverRecord() {
     }
     r.DeathDate = db::zeroDate();
     r.ServiceDate = db::zeroDate();
+}
+
+void CopyHouseholdToHandOver(const records::Household& shown) {
+    HandOverRecordFields& r = HandOverRecord;
+    r.HouseholdNo = shown.tbldnk_no1;
+    r.HouseholdNo2 = shown.tbldnk_no2;
+    r.HouseholdName = shown.tbldnk_nameg;
+    r.HouseholdKana = shown.tbldnk_namek;
+    r.HeadName = shown.tbldnk_toshug;
+    r.HeadKana = shown.tbldnk_toshuk;
+    r.PostalCode = shown.tbldnk_yubin;
+    r.Address1 = shown.tbldnk_jyusho1;
+    r.Address2 = shown.tbldnk_jyusho2;
+    r.Tel = shown.tbldnk_tel;
+    r.Fax = shown.tbldnk_fax;
+    r.District = shown.tbldnk_chiku;
+    r.HouseholdRemarks = shown.tbldnk_bikou;
+    r.HouseholdClass = shown.tbldnk_dnkkbn;
 }

@@ -51,3 +51,11 @@ extern HandOverRecordFields HandOverRecord;
 
 // Clears the record except PickedGraveNo and the six input-check fields.
 void ResetHandOverRecord();
+
+namespace records {
+struct Household;
+}
+// The household part of CopyScreenToHandOver, from the household a screen
+// shows: numbers, names and kana, head, class, contact data, district and
+// remarks. The grave place and the other parts keep what they held.
+void CopyHouseholdToHandOver(const records::Household& shown);

@@ -36,18 +36,6 @@ constexpr int kBirthDateTwips = 1800;
 // The grid shows this many member rows; a page of 30 scrolls.
 constexpr int kVisibleRows = 20;
 
-QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    field_style::setBackground(box, field_style::kDisplayBox);
-    const QFontMetrics metrics(box->font());
-    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
-    box->setFixedWidth(metrics.horizontalAdvance(QString(characters, sample)) + 12);
-    return box;
-}
-
 QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
 
 widgets::PagedListSettings listSettings() {
@@ -82,13 +70,13 @@ widgets::PagedListSettings listSettings() {
 家族一::家族一() : Screen(QStringLiteral("家族一"), kTitle) {
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm21_dankag = displayBox(QStringLiteral("frm21_dankag"), 20, true, this);
-    frm12_yubinno = displayBox(QStringLiteral("frm12_yubinno"), 8, false, this);
-    frm12_jyusho1 = displayBox(QStringLiteral("frm12_jyusho1"), 25, true, this);
-    frm12_jyusho2 = displayBox(QStringLiteral("frm12_jyusho2"), 25, true, this);
-    frm12_tel = displayBox(QStringLiteral("frm12_tel"), 15, false, this);
-    frm12_chiku = displayBox(QStringLiteral("frm12_chiku"), 12, true, this);
-    frm12_bikou = displayBox(QStringLiteral("frm12_bikou"), 25, true, this);
+    frm21_dankag = field_style::makeDisplayBox(this, QStringLiteral("frm21_dankag"), 20, true);
+    frm12_yubinno = field_style::makeDisplayBox(this, QStringLiteral("frm12_yubinno"), 8, false);
+    frm12_jyusho1 = field_style::makeDisplayBox(this, QStringLiteral("frm12_jyusho1"), 25, true);
+    frm12_jyusho2 = field_style::makeDisplayBox(this, QStringLiteral("frm12_jyusho2"), 25, true);
+    frm12_tel = field_style::makeDisplayBox(this, QStringLiteral("frm12_tel"), 15, false);
+    frm12_chiku = field_style::makeDisplayBox(this, QStringLiteral("frm12_chiku"), 12, true);
+    frm12_bikou = field_style::makeDisplayBox(this, QStringLiteral("frm12_bikou"), 25, true);
 
     widgets::PagedListSettings settings = listSettings();
     settings.query = [this](db::Database& db, const widgets::PageKey&) {

@@ -45,30 +45,12 @@ const QString kNoHousehold =
 
 constexpr int kBirthDateItem = 7;  // 生年月日
 
-int widthOf(const QWidget* widget, int characters, bool fullWidth) {
-    const QFontMetrics metrics(widget->font());
-    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
-    return metrics.horizontalAdvance(QString(characters, sample)) + 14;
-}
+using field_style::makeDisplayBox;
+using field_style::textWidth;
 
-QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    field_style::setBackground(box, field_style::kDisplayBox);
-    box->setFixedWidth(widthOf(box, characters, fullWidth));
-    return box;
-}
-
-// A box the user types into. Japanese boxes keep the platform's input;
-// number-like ones take half-width characters.
 QLineEdit* entryBox(const QString& name, int maxLength, bool halfWidth, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    box->setFixedWidth(widthOf(box, maxLength, !halfWidth));
+    QLineEdit* box = field_style::makeEntryBox(parent, name, maxLength, halfWidth);
+    box->setFixedWidth(textWidth(box, maxLength, !halfWidth));
     return box;
 }
 
@@ -76,7 +58,7 @@ QComboBox* pickBox(const QString& name, int characters, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     widgets::makeTypable(combo);
-    combo->setFixedWidth(widthOf(combo, characters, true) + 24);
+    combo->setFixedWidth(textWidth(combo, characters, true) + 24);
     return combo;
 }
 
@@ -84,7 +66,7 @@ QListWidget* listBox(const QString& name, int characters, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     field_style::setBackground(list, field_style::kDisplayBox);
-    list->setFixedWidth(widthOf(list, characters, true) + 24);
+    list->setFixedWidth(textWidth(list, characters, true) + 24);
     return list;
 }
 
@@ -103,10 +85,10 @@ QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(capti
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm12_no = displayBox(QStringLiteral("frm12_no"), 6, false, this);
-    frm12_dankag = displayBox(QStringLiteral("frm12_dankag"), 20, true, this);
-    frm12_dankak = displayBox(QStringLiteral("frm12_dankak"), 20, true, this);
-    frm12_toshunameg = displayBox(QStringLiteral("frm12_toshunameg"), 25, true, this);
+    frm12_no = makeDisplayBox(this, QStringLiteral("frm12_no"), 6, false);
+    frm12_dankag = makeDisplayBox(this, QStringLiteral("frm12_dankag"), 20, true);
+    frm12_dankak = makeDisplayBox(this, QStringLiteral("frm12_dankak"), 20, true);
+    frm12_toshunameg = makeDisplayBox(this, QStringLiteral("frm12_toshunameg"), 25, true);
     frm12_meibo = listBox(QStringLiteral("frm12_meibo"), 10, this);
     // Reached by a click only: focus coming to the list by itself would pick
     // its first name and load that member over the boxes.
@@ -123,12 +105,12 @@ QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(capti
     生年月日 = new widgets::EraDateEntry(this);
     生年月日->setObjectNames(QStringLiteral("生年元号"), QStringLiteral("生年"), QStringLiteral("生年月"),
                              QStringLiteral("生年日"), QStringLiteral("生年日YMD"));
-    生年月日->Era->setFixedWidth(widthOf(this, 4, true) + 24);
+    生年月日->Era->setFixedWidth(textWidth(this, 4, true) + 24);
     for (QComboBox* number : {生年月日->Year, 生年月日->Month, 生年月日->Day})
-        number->setFixedWidth(widthOf(this, 3, false) + 24);
+        number->setFixedWidth(textWidth(this, 3, false) + 24);
     field_style::setBackground(生年月日->WesternDate, field_style::kDisplayBox);
     生年月日->WesternDate->setFocusPolicy(Qt::NoFocus);
-    生年月日->WesternDate->setFixedWidth(widthOf(this, 10, false));
+    生年月日->WesternDate->setFixedWidth(textWidth(this, 10, false));
     if (auto* row = qobject_cast<QHBoxLayout*>(生年月日->layout()))
         row->insertWidget(row->indexOf(生年月日->WesternDate), label(QStringLiteral("西暦"), 生年月日));
     frm12_続柄 = pickBox(QStringLiteral("frm12_続柄"), 10, this);

@@ -96,20 +96,10 @@ private:
     }
 };
 
-// Width of a box that shows `count` characters like `sample`.
-int boxWidth(const QWidget* box, int count, QChar sample) {
-    return box->fontMetrics().horizontalAdvance(QString(count, sample)) + 14;
-}
+using field_style::textWidth;
 
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, bool latin) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    // Numbers, postal codes, telephone and fax are typed in half-width
-    // characters; names, kana, addresses and remarks with the platform's
-    // Japanese input.
-    if (latin) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    return box;
+    return field_style::makeEntryBox(parent, QString::fromUtf8(name), maxLength, latin);
 }
 
 QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption) {
@@ -211,16 +201,16 @@ void 檀家登::buildLayout() {
     placeRow->addWidget(frm01_haka_nai);
     placeRow->addWidget(frm01_haka_soto);
 
-    const QChar wide(0x6F22);  // a full-width character
-    const QChar digit(u'0');
+    const bool wide = true;  // full-width characters, else digits
+    const bool digit = false;
     for (QLineEdit* box : {frm01_dankag, frm01_dankak, frm01_toshug, frm01_toshuk})
-        box->setMinimumWidth(boxWidth(box, 10, wide));
-    for (QLineEdit* box : {frm01_jyusho1, frm01_jyusho2}) box->setMinimumWidth(boxWidth(box, 25, wide));
-    frm01_no->setFixedWidth(boxWidth(frm01_no, 6, digit));
-    frm01_eno->setFixedWidth(boxWidth(frm01_eno, 3, digit));
-    frm01_yubinno->setFixedWidth(boxWidth(frm01_yubinno, 9, digit));
-    for (QLineEdit* box : {frm01_tel, frm01_fax}) box->setMinimumWidth(boxWidth(box, 15, digit));
-    frm01_地区->setMinimumWidth(boxWidth(frm01_地区, 12, wide));
+        box->setMinimumWidth(textWidth(box, 10, wide));
+    for (QLineEdit* box : {frm01_jyusho1, frm01_jyusho2}) box->setMinimumWidth(textWidth(box, 25, wide));
+    frm01_no->setFixedWidth(textWidth(frm01_no, 6, digit));
+    frm01_eno->setFixedWidth(textWidth(frm01_eno, 3, digit));
+    frm01_yubinno->setFixedWidth(textWidth(frm01_yubinno, 9, digit));
+    for (QLineEdit* box : {frm01_tel, frm01_fax}) box->setMinimumWidth(textWidth(box, 15, digit));
+    frm01_地区->setMinimumWidth(textWidth(frm01_地区, 12, wide));
 
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
@@ -278,10 +268,10 @@ void 檀家登::buildLayout() {
         graves->addWidget(lists[i].second, 2, i);
     }
     // Widths for what each list holds; the marker names take the rest.
-    frm01_haka_no->setFixedWidth(boxWidth(frm01_haka_no, 7, QChar(u'0')));
-    frm01_haka_banchi->setFixedWidth(boxWidth(frm01_haka_banchi, 10, wide));
-    frm01_haka_banchi2->setFixedWidth(boxWidth(frm01_haka_banchi2, 7, wide));
-    frm01_haka_bohyo->setMinimumWidth(boxWidth(frm01_haka_bohyo, 10, wide));
+    frm01_haka_no->setFixedWidth(textWidth(frm01_haka_no, 7, digit));
+    frm01_haka_banchi->setFixedWidth(textWidth(frm01_haka_banchi, 10, wide));
+    frm01_haka_banchi2->setFixedWidth(textWidth(frm01_haka_banchi2, 7, wide));
+    frm01_haka_bohyo->setMinimumWidth(textWidth(frm01_haka_bohyo, 10, wide));
     graves->setColumnStretch(3, 1);
     // The four lists show one grave per line: they scroll together.
     for (const auto& [caption, list] : lists) {
@@ -588,21 +578,8 @@ void 檀家登::purgeHousehold() {
 }
 
 void 檀家登::CopyScreenToHandOver(const HouseholdKey& key) {
-    HandOverRecord.HouseholdNo = ScreenHouseholdNo = key.no;
-    HandOverRecord.HouseholdNo2 = key.no2;
-    HandOverRecord.HouseholdName = frm01_dankag->text();
-    HandOverRecord.HouseholdKana = frm01_dankak->text();
-    HandOverRecord.HeadName = frm01_toshug->text();
-    HandOverRecord.HeadKana = frm01_toshuk->text();
-    HandOverRecord.PostalCode = frm01_yubinno->text();
-    HandOverRecord.Address1 = frm01_jyusho1->text();
-    HandOverRecord.Address2 = frm01_jyusho2->text();
-    HandOverRecord.Tel = frm01_tel->text();
-    HandOverRecord.Fax = frm01_fax->text();
-    HandOverRecord.District = frm01_地区->currentText();
-    HandOverRecord.HouseholdRemarks = frm01_biko->text();
-    HandOverRecord.HouseholdClass =
-        frm01_dnkkbn1->isChecked() ? records::HouseholdClass::檀家 : records::HouseholdClass::一般;
+    ScreenHouseholdNo = key.no;
+    CopyHouseholdToHandOver(householdOf(*this, key));
 }
 
 void 檀家登::openFor(const QString& screen, bool modal) {

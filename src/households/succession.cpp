@@ -48,29 +48,15 @@ QLabel* label(const QString& text, QWidget* parent, const QColor* colour = nullp
 // A box wide enough for its longest text: full-width characters for the
 // Japanese boxes, digits for the alphanumeric ones.
 QLineEdit* box(const QString& name, QWidget* parent, int maxLength, bool latin) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    if (maxLength > 0) b->setMaxLength(maxLength);
-    if (latin) b->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    const int chars = maxLength > 0 ? maxLength : 20;
-    const int charWidth = latin ? b->fontMetrics().horizontalAdvance(QLatin1Char('0'))
-                                : b->fontMetrics().horizontalAdvance(QChar(0x6F22));
-    b->setMinimumWidth(chars * charWidth + 12);
-    return b;
-}
-
-QLineEdit* displayBox(const QString& name, QWidget* parent, int widthChars) {
-    QLineEdit* b = box(name, parent, 0, false);
-    b->setReadOnly(true);
-    b->setMinimumWidth(widthChars * b->fontMetrics().horizontalAdvance(QChar(0x6F22)) + 12);
-    field_style::setBackground(b, field_style::kDisplayBox);
+    QLineEdit* b = field_style::makeEntryBox(parent, name, maxLength, latin);
+    b->setMinimumWidth(field_style::textWidth(b, maxLength > 0 ? maxLength : 20, !latin));
     return b;
 }
 
 QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
     auto* l = new QListWidget(parent);
     l->setObjectName(name);
-    l->setMinimumWidth(widthChars * l->fontMetrics().horizontalAdvance(QChar(0x6F22)) + 24);
+    l->setMinimumWidth(field_style::textWidth(l, widthChars, true) + 10);
     l->setFixedHeight(5 * l->fontMetrics().height() + 12);
     field_style::setBackground(l, field_style::kDisplayBox);
     return l;
@@ -83,13 +69,11 @@ QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
     const QColor& blue = field_style::kTakenOverLabel;
     const QColor& red = field_style::kRequiredLabel;
 
-    frm01_no = displayBox(QStringLiteral("frm01_no"), this, 0);
-    frm01_eno = displayBox(QStringLiteral("frm01_eno"), this, 0);
     // Numbers up to 32767.
-    for (QLineEdit* b : {frm01_no, frm01_eno})
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-    frm01_dankag = displayBox(QStringLiteral("frm01_dankag"), this, 20);
-    frm01_dankak = displayBox(QStringLiteral("frm01_dankak"), this, 20);
+    frm01_no = field_style::makeDisplayBox(this, QStringLiteral("frm01_no"), 6, false);
+    frm01_eno = field_style::makeDisplayBox(this, QStringLiteral("frm01_eno"), 6, false);
+    frm01_dankag = field_style::makeDisplayBox(this, QStringLiteral("frm01_dankag"), 20, true);
+    frm01_dankak = field_style::makeDisplayBox(this, QStringLiteral("frm01_dankak"), 20, true);
 
     Frame2 = new QGroupBox(QStringLiteral("区分"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
@@ -300,20 +284,7 @@ void 代替当::Update() {
     HandOverRecord.HouseholdNo = shownNo_;
     HandOverRecord.HouseholdNo2 = shownNo2_;
 
-    records::Household household;
-    household.tbldnk_nameg = frm01_dankag->text();
-    household.tbldnk_namek = frm01_dankak->text();
-    household.tbldnk_dnkkbn = householdClass();
-    household.tbldnk_yubin = frm01_yubinno->text();
-    household.tbldnk_jyusho1 = frm01_jyusho1->text();
-    household.tbldnk_jyusho2 = frm01_jyusho2->text();
-    household.tbldnk_tel = frm01_tel->text();
-    household.tbldnk_fax = frm01_fax->text();
-    household.tbldnk_chiku = frm01_地区->currentText();
-    household.tbldnk_bikou = frm01_biko->text();
-    household.tbldnk_kanaidx = records::kanaIndex(frm01_dankak->text());
-    household.tbldnk_toshug = picked_;
-    household.tbldnk_toshuk = frm01_toshuk->text();
+    const records::Household household = householdFromBoxes();
 
     records::FamilyMember head;
     head.tblkzk_zokugara = kHead;
@@ -349,21 +320,26 @@ void 代替当::Update() {
     screens::ScreenRegistry::instance().open(kFamilyMember);
 }
 
-void 代替当::CopyScreenToHandOver() {
-    HandOverRecord.HouseholdNo = shownNo_;
-    HandOverRecord.HouseholdNo2 = shownNo2_;
-    HandOverRecord.HouseholdName = frm01_dankag->text();
-    HandOverRecord.HouseholdKana = frm01_dankak->text();
-    HandOverRecord.HeadName = picked_;
-    HandOverRecord.HeadKana = frm01_toshuk->text();
-    HandOverRecord.PostalCode = frm01_yubinno->text();
-    HandOverRecord.Address1 = frm01_jyusho1->text();
-    HandOverRecord.Address2 = frm01_jyusho2->text();
-    HandOverRecord.Tel = frm01_tel->text();
-    HandOverRecord.Fax = frm01_fax->text();
-    HandOverRecord.District = frm01_地区->currentText();
-    HandOverRecord.HouseholdRemarks = frm01_biko->text();
-    HandOverRecord.HouseholdClass = householdClass();
+void 代替当::CopyScreenToHandOver() { CopyHouseholdToHandOver(householdFromBoxes()); }
+
+records::Household 代替当::householdFromBoxes() const {
+    records::Household household;
+    household.tbldnk_no1 = shownNo_;
+    household.tbldnk_no2 = shownNo2_;
+    household.tbldnk_nameg = frm01_dankag->text();
+    household.tbldnk_namek = frm01_dankak->text();
+    household.tbldnk_dnkkbn = householdClass();
+    household.tbldnk_yubin = frm01_yubinno->text();
+    household.tbldnk_jyusho1 = frm01_jyusho1->text();
+    household.tbldnk_jyusho2 = frm01_jyusho2->text();
+    household.tbldnk_tel = frm01_tel->text();
+    household.tbldnk_fax = frm01_fax->text();
+    household.tbldnk_chiku = frm01_地区->currentText();
+    household.tbldnk_bikou = frm01_biko->text();
+    household.tbldnk_kanaidx = records::kanaIndex(frm01_dankak->text());
+    household.tbldnk_toshug = picked_;
+    household.tbldnk_toshuk = frm01_toshuk->text();
+    return household;
 }
 
 void 代替当::OpenFamilyList() {

@@ -65,6 +65,8 @@ private:
     bool CheckSuccessionInput();
     void Update();
     void CopyScreenToHandOver();
+    // The household part the boxes show, as a succession stores it.
+    records::Household householdFromBoxes() const;
     void OpenFamilyList();
     // The numbers the two number boxes show.
     void showNumbers(qint16 no, qint16 no2);

@@ -287,6 +287,8 @@ struct CheckCase {
     QStringList failing;  // in the check's order; the first comes first in the tab order
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
 class SuccessionCheckTest : public SuccessionTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(SuccessionCheckTest, EmptyItemsFailTheCheckAndNothingIsStored) {
@@ -397,6 +399,8 @@ struct VanishedCase {
     bool householdWritten;
     bool memberWritten;
 };
+
+void PrintTo(const VanishedCase& c, std::ostream* os) { *os << c.name; }
 
 class SuccessionVanishedTest : public SuccessionTest, public ::testing::WithParamInterface<VanishedCase> {};
 

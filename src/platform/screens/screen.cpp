@@ -71,8 +71,9 @@ QList<QWidget*> Screen::tabChain() const {
     return list;
 }
 
-namespace {
-QList<QWidget*> qtChain(QWidget* window) {
+QList<QWidget*> tabOrderOf(QWidget* window) {
+    if (auto* screen = dynamic_cast<Screen*>(window); screen && !screen->tabChain().isEmpty())
+        return screen->tabChain();
     QList<QWidget*> order;
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && window->isAncestorOf(w) && !order.contains(w))
@@ -80,11 +81,9 @@ QList<QWidget*> qtChain(QWidget* window) {
     }
     return order;
 }
-}  // namespace
 
 void Screen::moveToTabFront(QWidget* widget) {
-    QList<QWidget*> chain = tabChain();
-    if (chain.isEmpty()) chain = qtChain(this);
+    QList<QWidget*> chain = tabOrderOf(this);
     QWidget* target = widget;
     while (target->focusProxy()) target = target->focusProxy();
     chain.removeAll(target);

@@ -20,6 +20,10 @@ namespace screens {
 // call it directly.
 bool runGuarded(const QString& title, const std::function<void()>& handler);
 
+// The widgets of a window in tab order, first to last: a screen's own chain
+// when it keeps one, otherwise Qt's focus chain.
+QList<QWidget*> tabOrderOf(QWidget* window);
+
 // The base of every screen: its name (the registry's key), its caption, its
 // load step, its 終了 button and the title of its message boxes. Every
 // handler runs under one error boundary: a failure no screen tests for (a

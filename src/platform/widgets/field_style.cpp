@@ -1,6 +1,7 @@
 #include "field_style.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -31,16 +32,31 @@ void setBackground(QWidget* widget, const QColor& colour) {
 
 QColor background(const QWidget* widget) { return widget->palette().color(QPalette::Base); }
 
-QList<QWidget*> tabOrder(QWidget* window) {
-    if (auto* screen = dynamic_cast<screens::Screen*>(window); screen && !screen->tabChain().isEmpty())
-        return screen->tabChain();
-    QList<QWidget*> order;
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && window->isAncestorOf(w) && !order.contains(w))
-            order << w;
-    }
-    return order;
+int textWidth(const QWidget* widget, int characters, bool fullWidth) {
+    const QFontMetrics metrics(widget->font());
+    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
+    return metrics.horizontalAdvance(QString(characters, sample)) + 14;
 }
+
+QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    return box;
+}
+
+QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    setBackground(box, kDisplayBox);
+    box->setFixedWidth(textWidth(box, characters, fullWidth));
+    return box;
+}
+
+QList<QWidget*> tabOrder(QWidget* window) { return screens::tabOrderOf(window); }
 
 void moveToTabFront(QWidget* widget) {
     if (auto* screen = dynamic_cast<screens::Screen*>(widget->window())) screen->moveToTabFront(widget);

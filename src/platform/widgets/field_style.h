@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QList>
 
+class QLineEdit;
+class QString;
 class QWidget;
 
 namespace field_style {
@@ -23,6 +25,17 @@ void setTextColour(QWidget* widget, const QColor& colour);
 QColor textColour(const QWidget* widget);
 void setBackground(QWidget* widget, const QColor& colour);
 QColor background(const QWidget* widget);
+
+// The width of a box for `characters` characters of the widget's font,
+// full-width ones (kana, kanji) or half-width digits, with the box's margins.
+int textWidth(const QWidget* widget, int characters, bool fullWidth);
+// A box the user types into, at most maxLength characters (0: no limit).
+// Half-width boxes (numbers, postal codes, telephone) take Latin and digit
+// input; the others leave Japanese input to the platform's input method.
+QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth);
+// A box the screen fills and the user only reads: read-only, grey, passed
+// over by Tab, and as wide as `characters` characters.
+QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth);
 
 // "Tab position 0": re-chains the tab order of the widget's screen so that
 // the widget comes first. The focus does not move.
