@@ -17,15 +17,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "plot_form.h"
+
 namespace {
 
 const QString kNoPlot = QStringLiteral("照会の区画にお墓はありません。登録内容を確認して下さい");
 const QString kSectionRequired = QStringLiteral("照会する区画を入力して下さい");
 const QColor kLightYellow{255, 255, 192};
 const QString kNoKey = QStringLiteral("tblhak_no");
-
-// The grid shows this many rows; the rest of a page scrolls.
-constexpr int kVisibleRows = 20;
 
 void writePlotCells(const db::Row& row, widgets::RowCells& cells) {
     cells.set(0, row.text(QStringLiteral("tblhak_no")));
@@ -78,13 +77,8 @@ GravePicker::GravePicker(const QString& name, const QString& caption, const QStr
 }
 
 void GravePicker::buildLayout(QWidget* top) {
+    sizeListGrid(*list);
     widgets::ResultGrid* grid = list->grid();
-    QTableWidget* view = grid->view();
-    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < view->columnCount(); ++c) width += view->columnWidth(c);
-    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
-                       kVisibleRows * view->verticalHeader()->defaultSectionSize();
-    grid->setFixedSize(width, height);
 
     auto* head = new QHBoxLayout;
     if (top) head->addWidget(top);

@@ -6,17 +6,22 @@
 #include <record_values.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>
+#include <widgets/paged_list_grid.h>
+#include <widgets/result_grid.h>
 
 #include <QComboBox>
 #include <QDate>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <cmath>
 
 namespace {
@@ -226,8 +231,41 @@ records::GravePlot readingOf(const std::optional<records::GravePlot>& reading, q
 }
 
 QString eraText(const records::OptionalDate& date) {
-    if (!date) return {};
+    // The zero date lies before every era: it stands for no date.
+    if (!date || *date == db::zeroDate()) return {};
     QString text, eraName, eraYear;
     DateToEraText(*date, text, eraName, eraYear);
     return text;
+}
+
+void writePlotListCells(const db::Row& row, widgets::RowCells& cells, const PlotListCells& style) {
+    const records::GravePlot p = records::GravePlot::fromRow(row);
+    auto fee = [&](const char* field, qint64 yen) {
+        return row.isNull(QString::fromUtf8(field)) ? QString() : feeText(yen);
+    };
+    cells.set(0, QString::number(p.tblhak_no));
+    cells.set(1, p.tblhak_banchi1);
+    cells.set(2, p.tblhak_banchi2, Qt::AlignLeft | Qt::AlignVCenter);
+    if (p.tblhak_dnk_no != 0 || style.zeroHouseholdShown) cells.set(3, QString::number(p.tblhak_dnk_no));
+    cells.set(4, p.tblhak_dnk_kbn);
+    cells.set(5, p.tblhak_dnk_nameg);
+    cells.set(6, p.tblhak_bohyo_mei);
+    cells.set(7, eraText(p.tblhak_shiyo_stymd));
+    cells.set(8, fee("tblhak_shiyo_ryokin", p.tblhak_shiyo_ryokin));
+    cells.set(9, eraText(p.tblhak_kanri_nxymd));
+    cells.set(10, fee("tblhak_kanri_ryokin", p.tblhak_kanri_ryokin));
+    if (style.disposalDateOfInUsePlots || p.tblhak_haiki_kbn == records::DisposalFlag::Disposed)
+        cells.set(11, eraText(p.tblhak_haiki_ymd));
+    cells.set(12, p.tblhak_biko);
+}
+
+void sizeListGrid(widgets::PagedListGrid& list) {
+    constexpr int kVisibleRows = 20;
+    widgets::ResultGrid* grid = list.grid();
+    QTableWidget* view = grid->view();
+    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < view->columnCount(); ++c) width += view->columnWidth(c);
+    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
+                       kVisibleRows * view->verticalHeader()->defaultSectionSize();
+    grid->setFixedSize(width, height);
 }

@@ -94,3 +94,23 @@ records::GravePlot readingOf(const std::optional<records::GravePlot>& reading, q
 
 // A stored date as era text for the lists' cells; empty without a date.
 QString eraText(const records::OptionalDate& date);
+
+namespace db {
+class Row;
+}
+namespace widgets {
+class RowCells;
+class PagedListGrid;
+}  // namespace widgets
+
+// The thirteen columns the grave list and the fee-notice list share: number,
+// section, lot, household number, class, household name, marker name, usage
+// start, usage fee, next billing, management fee, disposal date, remarks. A
+// field without a value leaves its cell empty.
+struct PlotListCells {
+    bool zeroHouseholdShown;        // household number 0 shows as "0", not empty
+    bool disposalDateOfInUsePlots;  // the disposal date also of a plot not flagged disposed
+};
+void writePlotListCells(const db::Row& row, widgets::RowCells& cells, const PlotListCells& style);
+// The list's grid at a size that shows its columns and twenty rows.
+void sizeListGrid(widgets::PagedListGrid& list);

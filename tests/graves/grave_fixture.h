@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +75,20 @@ inline PlotRow plot(int no) {
     return p;
 }
 
+// Stands in for a screen the tested one opens modally: it keeps the
+// hand-over record as its load saw it, runs `act` and closes.
+struct StubScreen : screens::Screen {
+    StubScreen(const QString& name, std::vector<HandOverRecordFields>& seen, std::function<void()> act = {})
+        : Screen(name, name), seen_(seen), act_(std::move(act)) {}
+    void load() override {
+        seen_.push_back(HandOverRecord);
+        if (act_) act_();
+        closeScreen();
+    }
+    std::vector<HandOverRecordFields>& seen_;
+    std::function<void()> act_;
+};
+
 class GraveTest : public DbTest {
 protected:
     void SetUp() override {
@@ -104,9 +119,9 @@ protected:
         db.execute(QStringLiteral("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, "
                                   "tbldnk_dnkkbn, tbldnk_toshug, tbldnk_toshuk, tbldnk_yubin, tbldnk_jyusho1, "
                                   "tbldnk_jyusho2, tbldnk_tel, tbldnk_bikou) "
-                                  "VALUES (?, 0, ?, ?, ?, '当主', 'トウシュ', '100-0001', '住所一', '住所二', "
+                                  "VALUES (?, 0, ?, ?, ?, ?, 'トウシュ', '100-0001', '住所一', '住所二', "
                                   "'03-1111-2222', '家の備考')"),
-                   {no, name, kana, householdClass});
+                   {no, name, kana, householdClass, name + QStringLiteral("一郎")});
     }
     void setCounter(int last) {
         sql(QStringLiteral("DELETE FROM tbl_hatsuban WHERE tblno_key2 = 'お墓'"));
@@ -191,7 +206,13 @@ protected:
         emit block->activated(i);
     }
 
+    // Registers stand-ins for screens the tested one opens.
+    void stub(const QString& name, std::function<void()> act = {}) {
+        screens::ScreenRegistry::instance().add(name, [this, name, act] { return new StubScreen(name, seen_, act); });
+    }
+
     screens::Screen* screen_ = nullptr;
+    std::vector<HandOverRecordFields> seen_;  // by the stand-ins, in order
 };
 
 // Readable failure output.
