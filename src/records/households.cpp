@@ -83,14 +83,14 @@ void setFields(db::IndexedTable& table, const FamilyMember& record, const QStrin
     detail::writeColumns(table, tbl_kazoku, record, memberColumns(), fields);
 }
 
+// Households: tbl_danka.
+
 std::optional<Household> findHousehold(db::Database& db, qint16 no1, qint16 no2) {
     db::IndexedTable table(db, tbl_danka, idxdnk_no);
     table.seek(QStringLiteral("="), {no1, no2});
     if (table.noMatch()) return std::nullopt;
     return Household::fromRow(table.row());
 }
-
-// The household hub's row operations and the purge's sweeps.
 
 HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore) {
     db::Transaction transaction(db);
@@ -164,6 +164,8 @@ std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo) {
     return detail::sweepHouseholdNumber(db, tbl_kazoku, idxkzk_kazoku, QStringLiteral("tblkzk_no1"), householdNo);
 }
 
+// Members: tbl_kazoku.
+
 std::optional<FamilyMember> findFamilyMember(db::Database& db, qint16 no1, const QString& householdName,
                                              const QString& memberName) {
     db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
@@ -172,7 +174,22 @@ std::optional<FamilyMember> findFamilyMember(db::Database& db, qint16 no1, const
     return FamilyMember::fromRow(table.row());
 }
 
-// The family list and the family-member screen.
+std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1) {
+    std::vector<FamilyMember> members;
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_no);
+    table.seek(QStringLiteral("="), {no1});
+    if (table.noMatch()) return members;
+    const QString number = QStringLiteral("tblkzk_no1");
+    for (; !table.eof() && table.integer(number) == no1; table.moveNext()) {
+        if (isLivingMember(table.row())) members.push_back(FamilyMember::fromRow(table.row()));
+    }
+    return members;
+}
+
+bool isLivingMember(const db::Row& row) {
+    const QString status = QStringLiteral("tblkzk_seishikbn");
+    return !row.isNull(status) && row.integer(status) == LifeStatus::Living;
+}
 
 QDate noBirthDateKey() { return QDate(1, 1, 1); }
 
@@ -235,7 +252,7 @@ bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& househol
     return true;
 }
 
-// The household list by kana row.
+// Saved queries over tbl_danka: the household list by kana row.
 
 const QStringList& kanaListFields() {
     static const QStringList fields = {
@@ -277,7 +294,7 @@ KanaList readKanaList(db::Database& db, const QString& savedQuery) {
     return list;
 }
 
-// The succession of the head of household.
+// A succession: one household row and one member row.
 
 namespace {
 
@@ -302,23 +319,6 @@ QStringList storedFields(const db::Row& current, const R& record, const std::vec
 }
 
 }  // namespace
-
-std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1) {
-    std::vector<FamilyMember> members;
-    db::IndexedTable table(db, tbl_kazoku, idxkzk_no);
-    table.seek(QStringLiteral("="), {no1});
-    if (table.noMatch()) return members;
-    const QString number = QStringLiteral("tblkzk_no1");
-    for (; !table.eof() && table.integer(number) == no1; table.moveNext()) {
-        if (isLivingMember(table.row())) members.push_back(FamilyMember::fromRow(table.row()));
-    }
-    return members;
-}
-
-bool isLivingMember(const db::Row& row) {
-    const QString status = QStringLiteral("tblkzk_seishikbn");
-    return !row.isNull(status) && row.integer(status) == LifeStatus::Living;
-}
 
 SuccessionReading readSuccessionRows(db::Database& db, const SuccessionKeys& keys) {
     SuccessionReading reading;

@@ -119,13 +119,15 @@ void setFields(db::IndexedTable& table, const Household& record, const QStringLi
 void setFields(db::IndexedTable& table, const FamilyMember& record);
 void setFields(db::IndexedTable& table, const FamilyMember& record, const QStringList& fields);
 
+// --- Households: tbl_danka ---------------------------------------------
+
 // Seek "=" (no1, no2) on idxdnk_no.
 std::optional<Household> findHousehold(db::Database& db, qint16 no1, qint16 no2);
 
-// The household hub's row operations on tbl_danka, each on the key
-// (tbldnk_no1, tbldnk_no2) of the record through idxdnk_no. `beforeStore`
-// runs inside the operation's transaction just before the row is written
-// (the hub learns a typed district there), so a failed write leaves neither.
+// Row operations, each on the key (tbldnk_no1, tbldnk_no2) of the record
+// through idxdnk_no. `beforeStore` runs inside the operation's transaction
+// just before the row is written (a typed district is learnt there), so a
+// failed write leaves neither.
 enum class HouseholdAdd { Stored, NumberInUse };
 // A key already present is refused: nothing is stored, beforeStore does not run.
 HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
@@ -140,23 +142,24 @@ Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::opti
 // False: no row has the key.
 bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);
 
-// The household purge's sweeps. Each deletes every row carrying the
-// household number, whatever second number, household name or person it was
-// stored under, in one transaction, and returns how many rows went; nothing
-// (no value) when no row lies at or after the number in index order.
+// The purge's sweep: deletes every row carrying the household number,
+// whatever second number or name it was stored under, in one transaction,
+// and returns how many rows went; nothing (no value) when no row lies at or
+// after the number in index order. purgeFamilyMembers below does the same
+// for the members.
 std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo);
-std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo);
-namespace detail {
-// The shared sweep: seeks ">=" the number alone, then deletes in index order
-// while the rows carry the number.
-std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
-                                        const QString& numberField, qint16 householdNo);
-}  // namespace detail
+
+// --- Members: tbl_kazoku ----------------------------------------------
+
 // Seek "=" (household number, household name, member name) on idxkzk_kazoku.
 std::optional<FamilyMember> findFamilyMember(db::Database& db, qint16 no1, const QString& householdName,
                                              const QString& memberName);
 
-// The family list and the family-member screen.
+// The living members of household no1 (Seek "=" on idxkzk_no), in index order.
+std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1);
+// A member row of tbl_kazoku whose life status is living; a status with no
+// value does not count as living.
+bool isLivingMember(const db::Row& row);
 // The members of household no1, living and deceased, by birth date and then
 // by name; members without a birth date come first. Besides every column of
 // tbl_kazoku each row carries its list key in two columns of its own: the
@@ -187,6 +190,18 @@ Rewrite rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& hous
 // False: no such member.
 bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName);
 
+// The purge's sweep of the members, as purgeHouseholdRows.
+std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo);
+
+namespace detail {
+// The shared sweep: seeks ">=" the number alone, then deletes in index order
+// while the rows carry the number.
+std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
+                                        const QString& numberField, qint16 householdNo);
+}  // namespace detail
+
+// --- Saved queries over tbl_danka --------------------------------------
+
 // The household list by kana row: one saved query per tab, read whole into a
 // copy, so that nothing of it stays open while the list is shown.
 struct KanaListRow {
@@ -216,12 +231,8 @@ struct KanaList {
 const QStringList& kanaListFields();
 KanaList readKanaList(db::Database& db, const QString& savedQuery);
 
-// The succession of the head of household.
-// The living members of household no1 (Seek "=" on idxkzk_no), in index order.
-std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1);
-// A member row of tbl_kazoku whose life status is living; a status with no
-// value does not count as living.
-bool isLivingMember(const db::Row& row);
+// --- A succession: one household row and one member row ----------------
+
 // The rows of one succession: the household row (idxdnk_no) and the new
 // head's member row (idxkzk_kazoku).
 struct SuccessionKeys {
