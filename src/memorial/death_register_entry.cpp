@@ -273,17 +273,8 @@ void 過去登::buildLayout() {
     add(QStringLiteral("登録番号"), {frm11_no});
     add(QStringLiteral("俗名"), {frm11_zoknameg});
     add(QStringLiteral("カナ"), {frm11_zoknamek});
-    auto withUnits = [this](widgets::EraDateEntry* date) {
-        // The era date reads "昭和 10 年 3 月 4 日" as on paper.
-        if (auto* line = qobject_cast<QHBoxLayout*>(date->layout())) {
-            line->insertWidget(line->indexOf(date->Month), label(QStringLiteral("年"), date));
-            line->insertWidget(line->indexOf(date->Day), label(QStringLiteral("月"), date));
-            line->insertWidget(line->indexOf(date->Day) + 1, label(QStringLiteral("日"), date));
-        }
-        return date;
-    };
-    add(QStringLiteral("生年月日"), {withUnits(生年月日)});
-    add(QStringLiteral("命日"), {withUnits(命日)});
+    add(QStringLiteral("生年月日"), {生年月日});
+    add(QStringLiteral("命日"), {命日});
     add(QStringLiteral("享年"), {frm11_kyounen, label(QStringLiteral("歳"), this)});
     add(QStringLiteral("戒名"), {frm11_kaimyoug});
     add(QStringLiteral("カナ"), {frm11_kaimyouk});
