@@ -34,6 +34,9 @@ const QString kAskOthers = "その他の家族の続柄も変更しますか？"
 const QString kMemberTitle = "家族登録";
 const QString kMemberAsk = "入力された内容で家族を変更します。内容を確認して下さい。";
 const QString kMemberStored = "入力された内容で家族は更新されました。";
+const QString kHubAskRegister = "入力された内容で檀家さんを登録します。内容を確認して下さい。";
+const QString kMemberAskRegister = "入力された内容で家族の登録をします。内容を確認して下さい。";
+const QString kMemberRegistered = "入力された内容で家族は登録されました。";
 
 // The hub, the succession and the family-member screen open side by side on
 // household 10, as an office user keeps them.
@@ -187,6 +190,35 @@ TEST_F(StaleWriteTest, MemberChangeAfterTheMemberDiedStoresNothing) {
         expectMessages(kMemberTitle, {kMemberAsk, kMemberStored});
         EXPECT_EQ(member("一郎", "tblkzk_bikou"), remarks);
     }
+}
+
+// A registration leaves its screen a reading that matches the row as stored,
+// so the next 更新 of the household or member just registered is not taken
+// for a change made elsewhere.
+TEST_F(StaleWriteTest, ARegistrationIsItsScreensReading) {
+    messages_.answer(true);
+    hub_->登録->click();
+    const QString no = hub_->frm01_no->text();
+    ASSERT_NE(no, "10");
+    changeOnHub("登録後");
+    expectMessages(kHubTitle, {kHubAskRegister, kHubAsk, kHubStored});
+    EXPECT_EQ(scalar("SELECT tbldnk_bikou FROM tbl_danka WHERE tbldnk_no1 = " + no).toString(), "登録後");
+
+    hub_->frm01_no->setText("10");
+    hub_->照会->click();
+    hub_->findChild<QPushButton*>("家族登録")->click();
+    auto* f = dynamic_cast<家族登*>(ScreenRegistry::instance().find("家族登"));
+    ASSERT_NE(f, nullptr);
+    f->frm12_nameg->setText("次郎");
+    f->frm12_namek->setText("ジロウ");
+    f->frm12_続柄->setEditText("次男");
+    messages_.answer(true);
+    f->登録->click();
+    f->frm12_bikou->setText("登録後");
+    messages_.answer(true);
+    f->更新->click();
+    expectMessages(kMemberTitle, {kMemberAskRegister, kMemberRegistered, kMemberAsk, kMemberStored});
+    EXPECT_EQ(member("次郎", "tblkzk_bikou"), "登録後");
 }
 
 }  // namespace
