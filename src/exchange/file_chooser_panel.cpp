@@ -14,21 +14,17 @@
 
 FileNameBox::FileNameBox(QWidget* parent) : QLineEdit(parent) {
     setInputMethodHints(Qt::ImhLatinOnly);
-    // setText (a picked name) is not limited; what the user types is: an
-    // edit that makes the text longer than the limit is taken back.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!isModified()) accepted_ = text;
-    });
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text.size() > kTypedLimit && text.size() > accepted_.size()) {
-            const int cursor = std::min(cursorPosition() - static_cast<int>(text.size() - accepted_.size()),
-                                        static_cast<int>(accepted_.size()));
-            setText(accepted_);
-            setCursorPosition(std::max(0, cursor));
-            return;
-        }
-        accepted_ = text;
-    });
+    // The limit follows a longer picked name down as it is shortened, so
+    // that typing never makes a name longer than 10 characters or than the
+    // picked one.
+    setMaxLength(kTypedLimit);
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setMaxLength(std::max(kTypedLimit, static_cast<int>(text.size()))); });
+}
+
+void FileNameBox::setPickedName(const QString& name) {
+    setMaxLength(std::max(kTypedLimit, static_cast<int>(name.size())));
+    setText(name);
 }
 
 namespace {
@@ -77,7 +73,7 @@ FileChooserPanel::FileChooserPanel(Side side, QString messageTitle, bool errorFi
     connect(dir_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { chooseFolder(item->data(kPathRole).toString()); });
     auto pick = [this](QListWidgetItem* item) {
-        if (item) name_->setText(item->text());
+        if (item) name_->setPickedName(item->text());
     };
     connect(file_, &QListWidget::itemClicked, this, pick);
     connect(file_, &QListWidget::itemActivated, this, pick);

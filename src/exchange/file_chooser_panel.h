@@ -15,9 +15,7 @@ class FileNameBox : public QLineEdit {
 public:
     explicit FileNameBox(QWidget* parent);
     static constexpr int kTypedLimit = 10;
-
-private:
-    QString accepted_;
+    void setPickedName(const QString& name);
 };
 
 // FileChooserPanel: a drive list, a folder list and a file list to browse,

@@ -2,6 +2,7 @@
 
 #include <exchange_screens.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -64,6 +65,12 @@ void ExchangeTest::check(const QString& option) {
 }
 
 void ExchangeTest::run() { screen_->findChild<QPushButton*>(QStringLiteral("確定"))->click(); }
+
+void ExchangeTest::closeScreen() {
+    screen_->findChild<QPushButton*>(QStringLiteral("終了"))->click();
+    QApplication::processEvents();
+    screen_ = nullptr;
+}
 
 QStringList ExchangeTest::texts() const {
     const std::vector<QString> t = messages_.texts();

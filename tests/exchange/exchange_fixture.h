@@ -1,5 +1,6 @@
 #pragma once
 
+#include <database/database.h>
 #include <files/cp932.h>
 #include <files/csv_text.h>
 #include <files/text_files.h>
@@ -41,6 +42,8 @@ protected:
     void pick(const QString& list, const QString& file);
     void check(const QString& option);
     void run();
+    // 終了 of the screen last opened.
+    void closeScreen();
     QStringList texts() const;
 
     screens::Screen* screen_ = nullptr;
@@ -58,3 +61,48 @@ struct Values {
 };
 Values household(int no);
 Values grave(const QString& section, const QString& lot);
+
+class ImportTest : public ExchangeTest {
+protected:
+    // Fills the two name boxes, ticks the options and runs.
+    void importHouseholds(const QStringList& options, const std::vector<QStringList>& records) {
+        writeFile("in.csv", records);
+        open("檀家一括");
+        name("入力File", "in.csv");
+        name("出力File", "err.csv");
+        for (const QString& o : options) check(o);
+        run();
+    }
+    void importGraves(const QStringList& options, const std::vector<QStringList>& records) {
+        writeFile("in.csv", records);
+        open("お墓一括");
+        name("入力File", "in.csv");
+        name("出力File", "err.csv");
+        for (const QString& o : options) check(o);
+        run();
+    }
+    void setCounter(const QString& counter, int last) {
+        db::Database db;
+        db.execute("DELETE FROM tbl_hatsuban WHERE tblno_key2 = ?", {counter});
+        db.execute("INSERT INTO tbl_hatsuban VALUES (0, ?, ?, 0)", {counter, last});
+    }
+    QVariant counter(const QString& name) {
+        db::Database db;
+        return db.scalar("SELECT tblno_sumino FROM tbl_hatsuban WHERE tblno_key2 = ?", {name});
+    }
+    void addHouseholdRow(int no1, int no2, const QString& name) {
+        db::Database db;
+        db.execute(
+            "INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_addymd) VALUES (?, ?, ?, "
+            "'2000-01-01')",
+            {no1, no2, name});
+    }
+    void addPlotRow(int no, const QString& section, const QString& lot, const QString& remarks) {
+        db::Database db;
+        db.execute(
+            "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2, tblhak_biko, "
+            "tblhak_kanri_jrymd, tblhak_kanri_nxymd, tblhak_shiyo_stymd) VALUES (?, ?, ?, ?, '2020-01-01', "
+            "'2021-01-01', '2019-01-01')",
+            {no, section, lot, remarks});
+    }
+};
