@@ -35,12 +35,18 @@ constexpr qint16 kFeeNoticeLabels = 2;
     widgets::PagedListSettings s;
     s.title = kTitle;
     s.columns = {
-        {QStringLiteral("管理番号"), 800, {}}, {QStringLiteral("区画"), 1200, {}},
-        {QStringLiteral("番地"), 800, {}},     {QStringLiteral("檀家番号"), 800, {}},
-        {QStringLiteral("区分"), 500, {}},     {QStringLiteral("檀家名"), 800, {}},
-        {QStringLiteral("墓標名"), 2000, {}},  {QStringLiteral("使用開始日"), 1600, {}},
-        {QStringLiteral("使用料"), 800, {}},   {QStringLiteral("管理費請求日"), 1600, {}},
-        {QStringLiteral("管理費"), 800, {}},   {QStringLiteral("廃棄日"), 1600, {}},
+        {QStringLiteral("管理番号"), kNumberTwips, {}},
+        {QStringLiteral("区画"), 1200, {}},
+        {QStringLiteral("番地"), 800, {}},
+        {QStringLiteral("檀家番号"), kNumberTwips, {}},
+        {QStringLiteral("区分"), 500, {}},
+        {QStringLiteral("檀家名"), 800, {}},
+        {QStringLiteral("墓標名"), 2000, {}},
+        {QStringLiteral("使用開始日"), 1600, {}},
+        {QStringLiteral("使用料"), kFeeTwips, {}},
+        {QStringLiteral("管理費請求日"), 1600, {}},
+        {QStringLiteral("管理費"), kFeeTwips, {}},
+        {QStringLiteral("廃棄日"), 1600, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
     // Plots billed on the same day follow one another by number, so the key

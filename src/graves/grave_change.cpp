@@ -84,19 +84,11 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     墓標->setObjectName(QStringLiteral("墓標"));
     frm13_haka1 = option(墓標, QStringLiteral("frm13_haka1"), QStringLiteral("故人名"));
     frm13_haka2 = option(墓標, QStringLiteral("frm13_haka2"), QStringLiteral("家"));
-    frm13_bohyo = entryBox(g, QStringLiteral("frm13_bohyo"), 25, 20, false);
-    墓地使用料 = entryBox(g, QStringLiteral("墓地使用料"), 8, 9, true);
-    墓地使用料->setAlignment(Qt::AlignRight);
-    墓地管理費 = entryBox(g, QStringLiteral("墓地管理費"), 8, 9, true);
-    墓地管理費->setAlignment(Qt::AlignRight);
+    boxes = makePlotBoxes(this, g, frm13_banchi1, frm13_banchi2, WesternCopy::WhenPresent);
+    frm13_bohyo = boxes.markerName;
+    墓地使用料 = boxes.usageFee;
+    墓地管理費 = boxes.managementFee;
     frm13_biko = entryBox(g, QStringLiteral("frm13_biko"), 25, 25, false);
-    boxes.section = frm13_banchi1;
-    boxes.lot = frm13_banchi2;
-    boxes.markerName = frm13_bohyo;
-    boxes.usageFee = 墓地使用料;
-    boxes.managementFee = 墓地管理費;
-    boxes.dates = makePlotDateEntries(g);
-    addDateButtons(this, boxes, WesternCopy::WhenPresent);
 
     frm13_all_bohyo = new QListWidget(this);
     frm13_all_bohyo->setObjectName(QStringLiteral("frm13_all_bohyo"));
@@ -276,22 +268,7 @@ void お墓登::LoadHousehold() {
         exclaim(kHouseholdUnreadable);
         return;
     }
-    const records::Household& d = *found;
-    HandOverRecordFields& r = HandOverRecord;
-    r.HouseholdNo = d.tbldnk_no1;
-    r.HouseholdNo2 = d.tbldnk_no2;
-    r.HouseholdName = d.tbldnk_nameg;
-    r.HouseholdKana = d.tbldnk_namek;
-    r.HeadName = d.tbldnk_toshug;
-    r.HeadKana = d.tbldnk_toshuk;
-    r.PostalCode = d.tbldnk_yubin;
-    r.Address1 = d.tbldnk_jyusho1;
-    r.Address2 = d.tbldnk_jyusho2;
-    r.Tel = d.tbldnk_tel;
-    r.Fax = d.tbldnk_fax;
-    r.District = d.tbldnk_chiku;
-    r.HouseholdRemarks = d.tbldnk_bikou;
-    r.HouseholdClass = d.tbldnk_dnkkbn;
+    CopyHouseholdToHandOver(*found);
     ShowHousehold();
     FillGraveList();
 }

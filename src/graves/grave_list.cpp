@@ -20,7 +20,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("お墓一覧");
-const QString kSectionRequired = QStringLiteral("照会する区画を入力して下さい");
 const QString kNoPlot = QStringLiteral("照会の区画にお墓はありません。登録内容を確認して下さい");
 const QString kNotTied = QStringLiteral("お墓と檀家さんの紐付けができていません");
 const QString kNoKey = QStringLiteral("tblhak_no");
@@ -34,21 +33,18 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
 
 お墓一::お墓一() : Screen(QStringLiteral("お墓一"), kTitle) {
     setFont(widgets::ResultGrid::listFont(9.75));
-    frm21_block = new QComboBox(this);
-    frm21_block->setObjectName(QStringLiteral("frm21_block"));
-    widgets::makeTypable(frm21_block);
-    frm21_block->setMinimumWidth(160);
+    frm21_block = makeSectionBox(this);
 
     widgets::PagedListSettings s;
     s.title = kTitle;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     s.columns = {
-        {QStringLiteral("管理NO"), 800, {}},  {QStringLiteral("区画"), 1200, {}},
-        {QStringLiteral("番地"), 800, left},  {QStringLiteral("檀家NO"), 800, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("区分"), 600, {}},    {QStringLiteral("檀家名"), 800, {}},
-        {QStringLiteral("墓標名"), 2000, {}}, {QStringLiteral("使用開始日"), 1600, {}},
-        {QStringLiteral("使用料"), 800, {}},  {QStringLiteral("管理費請求日"), 1600, {}},
-        {QStringLiteral("管理費"), 800, {}},  {QStringLiteral("廃棄日"), 1600, {}},
+        {QStringLiteral("管理NO"), 800, {}},       {QStringLiteral("区画"), 1200, {}},
+        {QStringLiteral("番地"), 800, left},       {QStringLiteral("檀家NO"), 800, Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("区分"), 600, {}},         {QStringLiteral("檀家名"), 800, {}},
+        {QStringLiteral("墓標名"), 2000, {}},      {QStringLiteral("使用開始日"), 1600, {}},
+        {QStringLiteral("使用料"), kFeeTwips, {}}, {QStringLiteral("管理費請求日"), 1600, {}},
+        {QStringLiteral("管理費"), kFeeTwips, {}}, {QStringLiteral("廃棄日"), 1600, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
     s.keyParts = {{QStringLiteral("tblhak_banchi1"), widgets::KeyType::Text},
@@ -110,15 +106,7 @@ void お墓一::load() {
     FillSectionList(frm21_block);
 }
 
-void お墓一::SelectSection() {
-    section_ = frm21_block->currentText();
-    list->setPageKey({section_, QString()});
-    if (section_.isEmpty()) {
-        exclaim(kSectionRequired);
-        return;
-    }
-    list->startListing(widgets::Histories::Erase);
-}
+void お墓一::SelectSection() { ::SelectSection(frm21_block, *list, section_, messageTitle()); }
 
 void お墓一::OpenPlot() {
     const widgets::PickedRow* pick = list->selectedRow();

@@ -22,7 +22,6 @@
 namespace {
 
 const QString kNoPlot = QStringLiteral("照会の区画にお墓はありません。登録内容を確認して下さい");
-const QString kSectionRequired = QStringLiteral("照会する区画を入力して下さい");
 const QColor kLightYellow{255, 255, 192};
 const QString kNoKey = QStringLiteral("tblhak_no");
 
@@ -114,10 +113,7 @@ void GravePicker::buildLayout(QWidget* top) {
           };
           return s;
       }()) {
-    frm21_block = new QComboBox(this);
-    frm21_block->setObjectName(QStringLiteral("frm21_block"));
-    widgets::makeTypable(frm21_block);
-    frm21_block->setMinimumWidth(160);
+    frm21_block = makeSectionBox(this);
     auto* top = new QWidget(this);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
@@ -134,15 +130,7 @@ void 紐区画::load() {
     FillSectionList(frm21_block);
 }
 
-void 紐区画::SelectSection() {
-    section_ = frm21_block->currentText();
-    list->setPageKey({section_, QString()});
-    if (section_.isEmpty()) {
-        exclaim(kSectionRequired);
-        return;
-    }
-    list->startListing(widgets::Histories::Erase);
-}
+void 紐区画::SelectSection() { ::SelectSection(frm21_block, *list, section_, messageTitle()); }
 
 紐墓標::紐墓標()
     : GravePicker(QStringLiteral("紐墓標"), QStringLiteral("お墓紐付墓標"), QStringLiteral("お墓紐付･墓標"), [] {

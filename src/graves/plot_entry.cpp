@@ -57,21 +57,12 @@ const QString kNumberInUse =
     frm13_haka3 = new QRadioButton(QStringLiteral("空き"), Frame3);
     frm13_haka3->setObjectName(QStringLiteral("frm13_haka3"));
     frm13_haka1->setChecked(true);
-    frm13_bohyo = entryBox(Frame1, QStringLiteral("frm13_bohyo"), 25, 20, false);
-    墓地使用料 = entryBox(Frame1, QStringLiteral("墓地使用料"), 8, 9, true);
-    墓地使用料->setAlignment(Qt::AlignRight);
-    墓地管理費 = entryBox(Frame1, QStringLiteral("墓地管理費"), 8, 9, true);
-    墓地管理費->setAlignment(Qt::AlignRight);
+    boxes = makePlotBoxes(this, Frame1, frm13_banchi1, frm13_banchi2, WesternCopy::Always);
+    frm13_bohyo = boxes.markerName;
+    墓地使用料 = boxes.usageFee;
+    墓地管理費 = boxes.managementFee;
     frm13_dnknameg = entryBox(Frame1, QStringLiteral("frm13_dnknameg"), 25, 20, false);
     frm13_biko = entryBox(Frame1, QStringLiteral("frm13_biko"), 25, 25, false);
-
-    boxes.section = frm13_banchi1;
-    boxes.lot = frm13_banchi2;
-    boxes.markerName = frm13_bohyo;
-    boxes.usageFee = 墓地使用料;
-    boxes.managementFee = 墓地管理費;
-    boxes.dates = makePlotDateEntries(Frame1);
-    addDateButtons(this, boxes, WesternCopy::Always);
 
     登録 = button(this, QStringLiteral("登録"), QStringLiteral("登録"));
     照会 = button(this, QStringLiteral("照会"), QStringLiteral("照会"));

@@ -3,6 +3,7 @@
 #include <era_calendar.h>
 #include <hand_over_record.h>
 #include <input_check.h>
+#include <messages/messages.h>
 #include <record_values.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>
@@ -11,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +56,8 @@ void checkFee(InputCheck& check, QLineEdit* box, const QString& message) {
 
 }  // namespace
 
+namespace {
+
 std::array<widgets::EraDateEntry*, 4> makePlotDateEntries(QWidget* parent) {
     std::array<widgets::EraDateEntry*, 4> entries{};
     for (int i = 0; i < 4; ++i) {
@@ -74,6 +76,26 @@ std::array<widgets::EraDateEntry*, 4> makePlotDateEntries(QWidget* parent) {
         entries[i] = entry;
     }
     return entries;
+}
+
+QLineEdit* feeBox(QWidget* frame, const QString& name) {
+    QLineEdit* box = plot_form::entryBox(frame, name, 8, 9, true);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+}  // namespace
+
+PlotBoxes makePlotBoxes(QWidget* screen, QWidget* frame, QLineEdit* section, QLineEdit* lot, WesternCopy western) {
+    PlotBoxes boxes;
+    boxes.section = section;
+    boxes.lot = lot;
+    boxes.markerName = plot_form::entryBox(frame, QStringLiteral("frm13_bohyo"), 25, 20, false);
+    boxes.usageFee = feeBox(frame, QStringLiteral("墓地使用料"));
+    boxes.managementFee = feeBox(frame, QStringLiteral("墓地管理費"));
+    boxes.dates = makePlotDateEntries(frame);
+    addDateButtons(screen, boxes, western);
+    return boxes;
 }
 
 void fillPlotDateLists(const PlotBoxes& boxes) {
@@ -184,26 +206,17 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
 namespace plot_form {
 
 int charWidth(const QWidget* widget, int count, bool fullWidth) {
-    const QFontMetrics metrics(widget->font());
-    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
-    return metrics.horizontalAdvance(QString(count, sample)) + 14;
+    return field_style::textWidth(widget, count, fullWidth);
 }
 
 QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
-    if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    box->setFixedWidth(charWidth(box, widthChars, !halfWidth));
+    QLineEdit* box = field_style::makeEntryBox(parent, name, maxLength, halfWidth);
+    box->setFixedWidth(field_style::textWidth(box, widthChars, !halfWidth));
     return box;
 }
 
 QLineEdit* displayBox(QWidget* parent, const QString& name, int widthChars, bool halfWidth) {
-    QLineEdit* box = entryBox(parent, name, 0, widthChars, halfWidth);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    field_style::setBackground(box, field_style::kDisplayBox);
-    return box;
+    return field_style::makeDisplayBox(parent, name, widthChars, !halfWidth);
 }
 
 QLabel* label(QWidget* parent, const QString& caption) { return new QLabel(caption, parent); }
@@ -257,6 +270,24 @@ void writePlotListCells(const db::Row& row, widgets::RowCells& cells, const Plot
     if (style.disposalDateOfInUsePlots || p.tblhak_haiki_kbn == records::DisposalFlag::Disposed)
         cells.set(11, eraText(p.tblhak_haiki_ymd));
     cells.set(12, p.tblhak_biko);
+}
+
+QComboBox* makeSectionBox(QWidget* parent) {
+    auto* block = new QComboBox(parent);
+    block->setObjectName(QStringLiteral("frm21_block"));
+    widgets::makeTypable(block);
+    block->setMinimumWidth(160);
+    return block;
+}
+
+void SelectSection(QComboBox* block, widgets::PagedListGrid& list, QString& section, const QString& title) {
+    section = block->currentText();
+    list.setPageKey({section, QString()});
+    if (section.isEmpty()) {
+        messages::exclamation(title, QStringLiteral("照会する区画を入力して下さい"));
+        return;
+    }
+    list.startListing(widgets::Histories::Erase);
 }
 
 void sizeListGrid(widgets::PagedListGrid& list) {

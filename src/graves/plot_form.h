@@ -33,8 +33,6 @@ struct PlotBoxes {
     std::array<widgets::EraDateEntry*, 4> dates{};
 };
 
-// Makes the four date entries with the screens' names (開始年号 … 次回YMD).
-std::array<widgets::EraDateEntry*, 4> makePlotDateEntries(QWidget* parent);
 // Fills the lists of the four entries, usage start first.
 void fillPlotDateLists(const PlotBoxes& boxes);
 
@@ -76,6 +74,11 @@ void SetStartToday(widgets::EraDateEntry& start);
 // box. Pressing them changes only the boxes.
 void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western);
 
+// Makes the boxes both screens have in their grave frame around the screen's
+// own section and lot boxes: frm13_bohyo, 墓地使用料, 墓地管理費 and the four
+// date entries (開始年号 … 次回YMD) with their date buttons.
+PlotBoxes makePlotBoxes(QWidget* screen, QWidget* frame, QLineEdit* section, QLineEdit* lot, WesternCopy western);
+
 // Small builders of the grave screens' controls.
 namespace plot_form {
 QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth);
@@ -107,10 +110,25 @@ class PagedListGrid;
 // section, lot, household number, class, household name, marker name, usage
 // start, usage fee, next billing, management fee, disposal date, remarks. A
 // field without a value leaves its cell empty.
+// A fee of eight digits ("12,345,678") and the headers "管理番号" and
+// "檀家番号" need more than the 800 twips of the old lists in the Japanese
+// faces this machine has.
+inline constexpr int kFeeTwips = 1150;
+inline constexpr int kNumberTwips = 1000;
+
 struct PlotListCells {
     bool zeroHouseholdShown;        // household number 0 shows as "0", not empty
     bool disposalDateOfInUsePlots;  // the disposal date also of a plot not flagged disposed
 };
 void writePlotListCells(const db::Row& row, widgets::RowCells& cells, const PlotListCells& style);
+// frm21_block, the section choice of the lists by section, filled at load
+// by FillSectionList; a pick from its list (not a typed text) lists the
+// section through SelectSection.
+QComboBox* makeSectionBox(QWidget* parent);
+// The section picked: section := the box's text and the list's key := the
+// section's first lot; an empty text is refused with its message (under the
+// screen's title), otherwise the section is listed from its first page.
+void SelectSection(QComboBox* block, widgets::PagedListGrid& list, QString& section, const QString& title);
+
 // The list's grid at a size that shows its columns and twenty rows.
 void sizeListGrid(widgets::PagedListGrid& list);
