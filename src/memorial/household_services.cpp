@@ -29,7 +29,8 @@ const QString kNoService = QStringLiteral("照会の檀家に法要はありま�
 const QString kServiceScreen = QStringLiteral("法要明");
 const QString kDeathRegisterScreen = QStringLiteral("過去登");
 constexpr int kEraDateTwips = 1800;
-constexpr int kVisibleRows = 20;
+// "AM 10：30" needs more than the old 1000 twips as well.
+constexpr int kStartTimeTwips = 1300;
 
 const QString kSecularName = QStringLiteral("secularName");
 const QString kScheduled = QStringLiteral("scheduled");
@@ -47,7 +48,7 @@ widgets::PagedListSettings listSettings() {
         {QStringLiteral("場所"), 1000, {}},
         {QStringLiteral("施主"), 1400, {}},
         {QStringLiteral("予約日"), kEraDateTwips, {}},
-        {QStringLiteral("開始時間"), 1000, {}},
+        {QStringLiteral("開始時間"), kStartTimeTwips, {}},
         {QStringLiteral("備考"), 2500, {}},
         {QString(), -1, {}},
     };
@@ -118,22 +119,8 @@ void 法要檀::buildLayout() {
     header->addWidget(frm21_bikou, 2, 1, Qt::AlignLeft);
     header->setColumnStretch(4, 1);
 
-    service_widgets::fitGrid(list->grid(), kVisibleRows);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {個別照会, 故人照会, list->previousPageButton(), list->nextPageButton()}) {
-        b->setMinimumSize(90, 30);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    終了->setMinimumSize(90, 30);
-    buttons->addWidget(終了);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(header);
-    outer->addWidget(list->grid());
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    service_widgets::layOutList(this, header, list,
+                                {個別照会, 故人照会, list->previousPageButton(), list->nextPageButton()}, 終了);
 }
 
 void 法要檀::load() {

@@ -2,16 +2,12 @@
 
 #include <address_labels.h>
 #include <death_register.h>
-#include <hand_over_record.h>
 #include <households.h>
-#include <screens/screen_registry.h>
 #include <widgets/date_range_filter.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "service_texts.h"
 #include "service_widgets.h"
@@ -20,17 +16,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("法要通知");
 const QString kNoService = QStringLiteral("法要予定はありません");
-const QString kNoHousehold = QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい");
-const QString kDeathRegisterScreen = QStringLiteral("過去登");
-const QString kHouseholdScreen = QStringLiteral("檀家登");
 constexpr int kEraDateTwips = 1800;
-constexpr int kVisibleRows = 20;
 
-const QString kNo = QStringLiteral("no");
-const QString kHouseholdName = QStringLiteral("householdName");
-const QString kSecularName = QStringLiteral("secularName");
-
-widgets::PagedListSettings listSettings() {
+widgets::PagedListSettings listSettings(法要通* screen,
+                                        std::function<void(const db::Row&, widgets::RowCells&)> writeCells) {
     widgets::PagedListSettings s;
     s.title = kTitle;
     s.columns = {
@@ -54,84 +43,25 @@ widgets::PagedListSettings listSettings() {
     s.headerColour = QColor(255, 255, 128);
     s.noRowMessage = kNoService;
     s.counts = [](const db::Row& row) { return records::isDueNotice(row); };
-    s.pickKeys = [](const db::Row& row) {
-        return QVariantMap{{kNo, row.integer(QStringLiteral("tblhoy_no"))},
-                           {kHouseholdName, row.text(QStringLiteral("tblhoy_danknameg"))},
-                           {kSecularName, row.text(QStringLiteral("tblhoy_zokunameg"))}};
+    s.pickKeys = &service_widgets::personKeysOfRow;
+    s.query = [screen](db::Database& db, const widgets::PageKey&) {
+        return records::servicesScheduledBetween(db, screen->range->rangeStartDate(), screen->range->rangeEndDate());
     };
+    s.writeCells = std::move(writeCells);
     return s;
 }
 
 }  // namespace
 
-法要通::法要通() : Screen(QStringLiteral("法要通"), QStringLiteral("法要通知")) {
-    setMessageTitle(kTitle);
-    setFont(widgets::ResultGrid::listFont(9.75));
-
-    range = new widgets::DateRangeFilter(widgets::DateRangeVariant::法要通, this);
-    表示 = new QPushButton(QStringLiteral("表示"), this);
-    表示->setObjectName(QStringLiteral("表示"));
+法要通::法要通()
+    : RangeServiceList(
+          QStringLiteral("法要通"), QStringLiteral("法要通知"), widgets::DateRangeVariant::法要通,
+          listSettings(this, [this](const db::Row& row, widgets::RowCells& cells) { WriteCells(row, cells); }),
+          Opening::DoesNotWait) {
     通知 = new QPushButton(QStringLiteral("通知処理"), this);
     通知->setObjectName(QStringLiteral("通知"));
-
-    widgets::PagedListSettings settings = listSettings();
-    settings.firstPageKey = [this] { return widgets::PageKey{range->rangeStartDate(), QString()}; };
-    settings.query = [this](db::Database& db, const widgets::PageKey&) {
-        return records::servicesScheduledBetween(db, range->rangeStartDate(), range->rangeEndDate());
-    };
-    settings.writeCells = [this](const db::Row& row, widgets::RowCells& cells) { WriteCells(row, cells); };
-    list = new widgets::PagedListGrid(std::move(settings), this);
-
-    故人照会 = new QPushButton(QStringLiteral("故人照会"), this);
-    故人照会->setObjectName(QStringLiteral("故人照会"));
-    檀家照会 = new QPushButton(QStringLiteral("檀家照会"), this);
-    檀家照会->setObjectName(QStringLiteral("檀家照会"));
-    終了 = makeCloseButton();
-
-    onClicked(表示, [this] { showList(); });
     onClicked(通知, [this] { runNotice(); });
-    onClicked(故人照会, [this] { openDeceased(); });
-    onClicked(檀家照会, [this] { openHousehold(); });
-    buildLayout();
-}
-
-void 法要通::buildLayout() {
-    auto* top = new QHBoxLayout;
-    top->addWidget(range);
-    top->addWidget(表示);
-    top->addSpacing(20);
-    top->addWidget(通知);
-    top->addStretch();
-
-    service_widgets::fitGrid(list->grid(), kVisibleRows);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {list->previousPageButton(), list->nextPageButton(), 故人照会, 檀家照会}) {
-        b->setMinimumSize(90, 30);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    終了->setMinimumSize(90, 30);
-    buttons->addWidget(終了);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addWidget(list->grid());
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void 法要通::load() {
-    const auto& registry = screens::ScreenRegistry::instance();
-    故人照会->setEnabled(registry.has(kDeathRegisterScreen));
-    檀家照会->setEnabled(registry.has(kHouseholdScreen));
-    range->loadDefaults(QDate::currentDate());
-    list->setupGrid();
-}
-
-void 法要通::showList() {
-    if (!range->recheck()) return;
-    list->startListing(widgets::Histories::Keep);
+    addTopButton(通知);
 }
 
 void 法要通::WriteCells(const db::Row& row, widgets::RowCells& cells) {
@@ -145,12 +75,8 @@ void 法要通::WriteCells(const db::Row& row, widgets::RowCells& cells) {
 }
 
 void 法要通::FillHouseholdCells(qint16 no, widgets::RowCells& cells) {
-    db::Database db;
-    const std::optional<records::Household> household = records::findHousehold(db, no, 0);
-    if (!household) {
-        exclaim(kNoHousehold);
-        return;
-    }
+    const std::optional<records::Household> household = service_widgets::householdOfService(*this, no);
+    if (!household) return;
     cells.set(5, household->tbldnk_toshug);
     cells.set(6, household->tbldnk_jyusho1);
     cells.set(7, household->tbldnk_tel, Qt::AlignLeft | Qt::AlignVCenter);
@@ -169,25 +95,4 @@ void 法要通::runNotice() {
         labelled.push_back({s.tblhoy_no, s.tblhoy_zokunameg, s.tblhoy_kaiki_yymd.value_or(QDate())});
     db::Database db;
     if (!records::markServicesNoticed(db, start, end, labelled, QDate::currentDate())) exclaim(kNoService);
-}
-
-void 法要通::openDeceased() {
-    const widgets::PickedRow* pick = list->selectedRow();
-    auto& registry = screens::ScreenRegistry::instance();
-    if (!pick || !registry.has(kDeathRegisterScreen)) return;
-    ResetHandOverRecord();
-    HandOverRecord.HouseholdNo = static_cast<qint16>(pick->keys.value(kNo).toInt());
-    HandOverRecord.HouseholdName = pick->keys.value(kHouseholdName).toString();
-    HandOverRecord.HouseholdClass = records::HouseholdClass::檀家;
-    HandOverRecord.DeceasedName = pick->keys.value(kSecularName).toString();
-    registry.open(kDeathRegisterScreen);
-}
-
-void 法要通::openHousehold() {
-    const widgets::PickedRow* pick = list->selectedRow();
-    auto& registry = screens::ScreenRegistry::instance();
-    if (!pick || !registry.has(kHouseholdScreen)) return;
-    ResetHandOverRecord();
-    HandOverRecord.HouseholdNo = static_cast<qint16>(pick->keys.value(kNo).toInt());
-    registry.open(kHouseholdScreen);
 }

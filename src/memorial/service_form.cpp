@@ -21,11 +21,13 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "service_widgets.h"
 
 namespace {
 
+using service_widgets::displayBox;
 using service_widgets::label;
 using service_widgets::widthOf;
 
@@ -303,3 +305,55 @@ void ServiceForm::showService(const records::MemorialService& s) {
 }
 
 void ServiceForm::setBookingDate(const QDate& date) { showDate(booking, date); }
+
+PersonBoxes::PersonBoxes(QWidget* parent)
+    : frm31_dankag(displayBox(QStringLiteral("frm31_dankag"), 12, true, parent)),
+      frm31_dankak(displayBox(QStringLiteral("frm31_dankak"), 12, true, parent)),
+      frm31_no(displayBox(QStringLiteral("frm31_no"), 6, false, parent)),
+      frm31_zoknamek(displayBox(QStringLiteral("frm31_zoknamek"), 12, true, parent)),
+      frm31_moshu(displayBox(QStringLiteral("frm31_moshu"), 12, true, parent)),
+      frm31_mshzkgr(displayBox(QStringLiteral("frm31_mshzkgr"), 8, true, parent)),
+      frm31_kaimyoug(displayBox(QStringLiteral("frm31_kaimyoug"), 12, true, parent)),
+      frm31_kaimyouk(displayBox(QStringLiteral("frm31_kaimyouk"), 12, true, parent)),
+      frm31_mei_gymd(displayBox(QStringLiteral("frm31_mei_gymd"), 10, true, parent)),
+      frm31_kyounen(displayBox(QStringLiteral("frm31_kyounen"), 4, false, parent)),
+      frm31_kaak_bikou(displayBox(QStringLiteral("frm31_kaak_bikou"), 25, true, parent)) {}
+
+void PersonBoxes::layOut(QVBoxLayout* outer, QWidget* secularName) {
+    QWidget* parent = outer->parentWidget();
+    auto* household = new QHBoxLayout;
+    household->addWidget(label(QStringLiteral("檀家名"), parent));
+    household->addWidget(frm31_dankag);
+    household->addWidget(frm31_dankak);
+    household->addWidget(label(QStringLiteral("家"), parent));
+    household->addSpacing(20);
+    household->addWidget(label(QStringLiteral("登録番号"), parent));
+    household->addWidget(frm31_no);
+    household->addStretch();
+    outer->addLayout(household);
+
+    auto* deceased = new QGroupBox(QStringLiteral("故人の情報"), parent);
+    auto* d = new QGridLayout(deceased);
+    d->addWidget(label(QStringLiteral("俗名"), deceased), 0, 0, Qt::AlignRight | Qt::AlignTop);
+    d->addWidget(secularName, 0, 1, Qt::AlignLeft | Qt::AlignTop);
+    auto* right = new QGridLayout;
+    auto pair = [&](int row, int col, const QString& caption, QWidget* box) {
+        right->addWidget(label(caption, deceased), row, col, Qt::AlignRight | Qt::AlignVCenter);
+        right->addWidget(box, row, col + 1);
+    };
+    pair(0, 0, QStringLiteral("カナ"), frm31_zoknamek);
+    pair(0, 2, QStringLiteral("関係者"), frm31_moshu);
+    pair(0, 4, QStringLiteral("続柄"), frm31_mshzkgr);
+    pair(1, 0, QStringLiteral("戒名"), frm31_kaimyoug);
+    pair(1, 2, QStringLiteral("カナ"), frm31_kaimyouk);
+    pair(2, 0, QStringLiteral("命日"), frm31_mei_gymd);
+    auto* age = new QHBoxLayout;
+    age->addWidget(frm31_kyounen);
+    age->addWidget(label(QStringLiteral("歳"), deceased));
+    age->addStretch();
+    right->addWidget(label(QStringLiteral("享年"), deceased), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
+    right->addLayout(age, 2, 3);
+    pair(3, 0, QStringLiteral("備考"), frm31_kaak_bikou);
+    d->addLayout(right, 0, 2);
+    outer->addWidget(deceased);
+}

@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace widgets {
@@ -81,6 +82,28 @@ public:
 private:
     QString sponsorListName_;
     QString offeringLabel_;
+};
+
+// The household line and the frame "故人の情報" of the same two screens: display
+// boxes the screen fills; the secular name's control is the screen's own.
+struct PersonBoxes {
+    explicit PersonBoxes(QWidget* parent);
+
+    QLineEdit* frm31_dankag;
+    QLineEdit* frm31_dankak;
+    QLineEdit* frm31_no;
+    QLineEdit* frm31_zoknamek;
+    QLineEdit* frm31_moshu;
+    QLineEdit* frm31_mshzkgr;
+    QLineEdit* frm31_kaimyoug;
+    QLineEdit* frm31_kaimyouk;
+    QLineEdit* frm31_mei_gymd;
+    QLineEdit* frm31_kyounen;
+    QLineEdit* frm31_kaak_bikou;
+
+    // Adds the household line and the frame, with the secular name's control
+    // at its left.
+    void layOut(QVBoxLayout* outer, QWidget* secularName);
 };
 
 // The offering as typed: digits, optionally with thousands separators; no

@@ -44,21 +44,22 @@ constexpr int kBookingDateItem = 5;
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm31_dankag = displayBox(QStringLiteral("frm31_dankag"), 12, true, this);
-    frm31_dankak = displayBox(QStringLiteral("frm31_dankak"), 12, true, this);
-    frm31_no = displayBox(QStringLiteral("frm31_no"), 6, false, this);
+    person = std::make_unique<PersonBoxes>(this);
+    frm31_dankag = person->frm31_dankag;
+    frm31_dankak = person->frm31_dankak;
+    frm31_no = person->frm31_no;
+    frm31_zoknamek = person->frm31_zoknamek;
+    frm31_moshu = person->frm31_moshu;
+    frm31_mshzkgr = person->frm31_mshzkgr;
+    frm31_kaimyoug = person->frm31_kaimyoug;
+    frm31_kaimyouk = person->frm31_kaimyouk;
+    frm31_mei_gymd = person->frm31_mei_gymd;
+    frm31_kyounen = person->frm31_kyounen;
+    frm31_kaak_bikou = person->frm31_kaak_bikou;
     frm31_zoknameg = new QListWidget(this);
     frm31_zoknameg->setObjectName(QStringLiteral("frm31_zoknameg"));
     frm31_zoknameg->setSelectionMode(QAbstractItemView::SingleSelection);
     frm31_zoknameg->setFixedSize(widthOf(this, 12, true) + 24, 70);
-    frm31_zoknamek = displayBox(QStringLiteral("frm31_zoknamek"), 12, true, this);
-    frm31_moshu = displayBox(QStringLiteral("frm31_moshu"), 12, true, this);
-    frm31_mshzkgr = displayBox(QStringLiteral("frm31_mshzkgr"), 8, true, this);
-    frm31_kaimyoug = displayBox(QStringLiteral("frm31_kaimyoug"), 12, true, this);
-    frm31_kaimyouk = displayBox(QStringLiteral("frm31_kaimyouk"), 12, true, this);
-    frm31_mei_gymd = displayBox(QStringLiteral("frm31_mei_gymd"), 10, true, this);
-    frm31_kyounen = displayBox(QStringLiteral("frm31_kyounen"), 4, false, this);
-    frm31_kaak_bikou = displayBox(QStringLiteral("frm31_kaak_bikou"), 25, true, this);
     frm31_hohyo_mei = new QLineEdit(this);
     frm31_hohyo_mei->setObjectName(QStringLiteral("frm31_hohyo_mei"));
     frm31_hohyo_mei->setMaxLength(20);
@@ -83,43 +84,6 @@ constexpr int kBookingDateItem = 5;
 法要外::~法要外() = default;
 
 void 法要外::buildLayout() {
-    auto* household = new QHBoxLayout;
-    household->addWidget(label(QStringLiteral("檀家名"), this));
-    household->addWidget(frm31_dankag);
-    household->addWidget(frm31_dankak);
-    household->addWidget(label(QStringLiteral("家"), this));
-    household->addSpacing(20);
-    household->addWidget(label(QStringLiteral("登録番号"), this));
-    household->addWidget(frm31_no);
-    household->addStretch();
-
-    auto* deceased = new QGroupBox(QStringLiteral("故人の情報"), this);
-    auto* d = new QGridLayout(deceased);
-    auto pair = [&](int row, int col, const QString& caption, QWidget* box) {
-        d->addWidget(label(caption, deceased), row, col, Qt::AlignRight | Qt::AlignTop);
-        d->addWidget(box, row, col + 1, Qt::AlignLeft | Qt::AlignTop);
-    };
-    pair(0, 0, QStringLiteral("俗名"), frm31_zoknameg);
-    auto* right = new QGridLayout;
-    auto rpair = [&](int row, int col, const QString& caption, QWidget* box) {
-        right->addWidget(label(caption, deceased), row, col, Qt::AlignRight | Qt::AlignVCenter);
-        right->addWidget(box, row, col + 1);
-    };
-    rpair(0, 0, QStringLiteral("カナ"), frm31_zoknamek);
-    rpair(0, 2, QStringLiteral("関係者"), frm31_moshu);
-    rpair(0, 4, QStringLiteral("続柄"), frm31_mshzkgr);
-    rpair(1, 0, QStringLiteral("戒名"), frm31_kaimyoug);
-    rpair(1, 2, QStringLiteral("カナ"), frm31_kaimyouk);
-    rpair(2, 0, QStringLiteral("命日"), frm31_mei_gymd);
-    auto* age = new QHBoxLayout;
-    age->addWidget(frm31_kyounen);
-    age->addWidget(label(QStringLiteral("歳"), deceased));
-    age->addStretch();
-    right->addWidget(label(QStringLiteral("享年"), deceased), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
-    right->addLayout(age, 2, 3);
-    rpair(3, 0, QStringLiteral("備考"), frm31_kaak_bikou);
-    d->addLayout(right, 0, 2);
-
     auto* service = new QGroupBox(QStringLiteral("法要内容"), this);
     auto* s = new QGridLayout(service);
     auto* first = new QHBoxLayout;
@@ -138,8 +102,7 @@ void 法要外::buildLayout() {
     }
 
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(household);
-    outer->addWidget(deceased);
+    person->layOut(outer, frm31_zoknameg);
     outer->addWidget(service);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);

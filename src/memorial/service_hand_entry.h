@@ -10,6 +10,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+class PersonBoxes;
 class ServiceForm;
 
 // Memorial services entered by hand (caption "法要・回忌外", message title
@@ -40,6 +41,7 @@ public:
     QLineEdit* frm31_kyounen;
     QLineEdit* frm31_kaak_bikou;
     QLineEdit* frm31_hohyo_mei;
+    std::unique_ptr<PersonBoxes> person;
     std::unique_ptr<ServiceForm> form;
     QPushButton* 登録;
     QPushButton* 削除;

@@ -37,18 +37,19 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm31_dankag = displayBox(QStringLiteral("frm31_dankag"), 12, true, this);
-    frm31_dankak = displayBox(QStringLiteral("frm31_dankak"), 12, true, this);
-    frm31_no = displayBox(QStringLiteral("frm31_no"), 6, false, this);
+    person = std::make_unique<PersonBoxes>(this);
+    frm31_dankag = person->frm31_dankag;
+    frm31_dankak = person->frm31_dankak;
+    frm31_no = person->frm31_no;
     frm31_zoknameg = displayBox(QStringLiteral("frm31_zoknameg"), 12, true, this);
-    frm31_zoknamek = displayBox(QStringLiteral("frm31_zoknamek"), 12, true, this);
-    frm31_moshu = displayBox(QStringLiteral("frm31_moshu"), 12, true, this);
-    frm31_kaimyoug = displayBox(QStringLiteral("frm31_kaimyoug"), 12, true, this);
-    frm31_kaimyouk = displayBox(QStringLiteral("frm31_kaimyouk"), 12, true, this);
-    frm31_mshzkgr = displayBox(QStringLiteral("frm31_mshzkgr"), 8, true, this);
-    frm31_mei_gymd = displayBox(QStringLiteral("frm31_mei_gymd"), 10, true, this);
-    frm31_kyounen = displayBox(QStringLiteral("frm31_kyounen"), 4, false, this);
-    frm31_kaak_bikou = displayBox(QStringLiteral("frm31_kaak_bikou"), 25, true, this);
+    frm31_zoknamek = person->frm31_zoknamek;
+    frm31_moshu = person->frm31_moshu;
+    frm31_kaimyoug = person->frm31_kaimyoug;
+    frm31_kaimyouk = person->frm31_kaimyouk;
+    frm31_mshzkgr = person->frm31_mshzkgr;
+    frm31_mei_gymd = person->frm31_mei_gymd;
+    frm31_kyounen = person->frm31_kyounen;
+    frm31_kaak_bikou = person->frm31_kaak_bikou;
     frm31_hohyo_mei = displayBox(QStringLiteral("frm31_hohyo_mei"), 12, true, this);
     frm31_ygymd = displayBox(QStringLiteral("frm31_ygymd"), 10, true, this);
     予約日 = new QPushButton(QStringLiteral("法要日に予約"), this);
@@ -74,37 +75,6 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
 法要明::~法要明() = default;
 
 void 法要明::buildLayout() {
-    auto* household = new QHBoxLayout;
-    household->addWidget(label(QStringLiteral("檀家名"), this));
-    household->addWidget(frm31_dankag);
-    household->addWidget(frm31_dankak);
-    household->addWidget(label(QStringLiteral("家"), this));
-    household->addSpacing(20);
-    household->addWidget(label(QStringLiteral("登録番号"), this));
-    household->addWidget(frm31_no);
-    household->addStretch();
-
-    auto* deceased = new QGroupBox(QStringLiteral("故人の情報"), this);
-    auto* d = new QGridLayout(deceased);
-    auto pair = [&](int row, int col, const QString& caption, QWidget* box) {
-        d->addWidget(label(caption, deceased), row, col, Qt::AlignRight | Qt::AlignVCenter);
-        d->addWidget(box, row, col + 1);
-    };
-    pair(0, 0, QStringLiteral("俗名"), frm31_zoknameg);
-    pair(0, 2, QStringLiteral("カナ"), frm31_zoknamek);
-    pair(0, 4, QStringLiteral("関係者"), frm31_moshu);
-    pair(1, 0, QStringLiteral("戒名"), frm31_kaimyoug);
-    pair(1, 2, QStringLiteral("カナ"), frm31_kaimyouk);
-    pair(1, 4, QStringLiteral("続柄"), frm31_mshzkgr);
-    pair(2, 0, QStringLiteral("命日"), frm31_mei_gymd);
-    auto* age = new QHBoxLayout;
-    age->addWidget(frm31_kyounen);
-    age->addWidget(label(QStringLiteral("歳"), deceased));
-    age->addStretch();
-    d->addWidget(label(QStringLiteral("享年"), deceased), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
-    d->addLayout(age, 2, 3);
-    pair(3, 0, QStringLiteral("備考"), frm31_kaak_bikou);
-
     auto* service = new QGroupBox(QStringLiteral("法要内容"), this);
     auto* s = new QGridLayout(service);
     auto* first = new QHBoxLayout;
@@ -126,8 +96,7 @@ void 法要明::buildLayout() {
     }
 
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(household);
-    outer->addWidget(deceased);
+    person->layOut(outer, frm31_zoknameg);
     outer->addWidget(service);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);

@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPushButton;
 
+class PersonBoxes;
 class ServiceForm;
 
 // The record of one memorial service (caption "法要記録", message title
@@ -41,6 +42,7 @@ public:
     QLineEdit* frm31_hohyo_mei;
     QLineEdit* frm31_ygymd;
     QPushButton* 予約日;
+    std::unique_ptr<PersonBoxes> person;
     std::unique_ptr<ServiceForm> form;
     QPushButton* 更新;
     QPushButton* 削除;

@@ -1,14 +1,29 @@
 #pragma once
 
-#include <QLabel>
-#include <QString>
+#include <households.h>
 
+#include <QLabel>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class QLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
-namespace widgets {
-class ResultGrid;
+namespace db {
+class Row;
 }
+namespace screens {
+class Screen;
+}
+namespace widgets {
+class PagedListGrid;
+class ResultGrid;
+struct PickedRow;
+}  // namespace widgets
 
 // The boxes the memorial-service screens share.
 namespace service_widgets {
@@ -20,5 +35,20 @@ QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidg
 QLabel* label(const QString& caption, QWidget* parent);
 // The grid as wide as its columns, showing `visibleRows` data rows.
 void fitGrid(widgets::ResultGrid* grid, int visibleRows);
+// A list screen: its top row, the grid, the buttons and 終了 at the right.
+void layOutList(QWidget* screen, QLayout* top, widgets::PagedListGrid* list, const QList<QPushButton*>& buttons,
+                QPushButton* close);
+
+// What a date-range list keeps of a service row for its buttons: the
+// household number and name and the secular name.
+QVariantMap personKeysOfRow(const db::Row& row);
+// The record cleared, then the picked row's household and person, as the
+// death-register entry is opened with them.
+void handOverPickedPerson(const widgets::PickedRow& pick);
+// The record cleared, then the picked row's household number.
+void handOverPickedHousehold(const widgets::PickedRow& pick);
+// The household (no, 0) of a listed service; when it is missing the screen
+// says so and the row goes without the household's cells.
+std::optional<records::Household> householdOfService(const screens::Screen& screen, qint16 no);
 
 }  // namespace service_widgets
