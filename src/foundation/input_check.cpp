@@ -46,6 +46,13 @@ bool InputCheck::FailField(QWidget* field, const QString& message) {
 
 void InputCheck::PassField(QWidget* field) { field_style::setTextColour(field, field_style::kPassingText); }
 
+void InputCheck::RequireText(QWidget* field, const QString& text, const QString& message) {
+    if (text.isEmpty())
+        FailField(field, message);
+    else
+        PassField(field);
+}
+
 bool InputCheck::failed() const { return *checkFailed_ == kYes; }
 
 bool InputCheck::errorReported() const { return *errorReported_ == kYes; }

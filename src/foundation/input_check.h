@@ -43,6 +43,9 @@ public:
     // the tab order.
     bool FailField(QWidget* field, const QString& message);
     void PassField(QWidget* field);
+    // A field that must not be empty: fails with the message when `text` is
+    // empty, passes otherwise.
+    void RequireText(QWidget* field, const QString& text, const QString& message);
     // A failure that belongs to no single field: the run fails and, when it
     // is the first failure, takes the message; no colour, no tab position.
     bool FailRun(const QString& message);

@@ -31,8 +31,13 @@
 #include <QVBoxLayout>
 
 #include "memorial_schedule.h"
+#include "service_widgets.h"
 
 namespace {
+
+using service_widgets::displayBox;
+using service_widgets::label;
+using service_widgets::widthOf;
 
 const QString kTitle = QStringLiteral("過去帳登録");
 const QString kServicesScreen = QStringLiteral("法要個");
@@ -71,22 +76,6 @@ const QString kNoHousehold =
 
 constexpr int kBirthDateItem = 7;
 constexpr int kDeathDateItem = 8;
-
-int widthOf(const QWidget* widget, int characters, bool fullWidth) {
-    const QFontMetrics metrics(widget->font());
-    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
-    return metrics.horizontalAdvance(QString(characters, sample)) + 14;
-}
-
-QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    field_style::setBackground(box, field_style::kDisplayBox);
-    box->setFixedWidth(widthOf(box, characters, fullWidth));
-    return box;
-}
 
 QLineEdit* entryBox(const QString& name, int maxLength, bool halfWidth, QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -149,8 +138,6 @@ void uncheck(QRadioButton* button) {
     button->setChecked(false);
     button->setAutoExclusive(true);
 }
-
-QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
 
 }  // namespace
 
@@ -553,14 +540,8 @@ void 過去登::openWithoutWaiting(const QString& screen) {
 bool 過去登::ValidateEntry() {
     InputCheck check = InputCheck::onHandOverRecord();
     check.start();
-    auto required = [&check](QWidget* field, const QString& text, const QString& message) {
-        if (text.isEmpty())
-            check.FailField(field, message);
-        else
-            check.PassField(field);
-    };
-    required(frm11_zoknameg, frm11_zoknameg->text(), kSecularNameRequired);
-    required(frm11_zoknamek, frm11_zoknamek->text(), kSecularKanaRequired);
+    check.RequireText(frm11_zoknameg, frm11_zoknameg->text(), kSecularNameRequired);
+    check.RequireText(frm11_zoknamek, frm11_zoknamek->text(), kSecularKanaRequired);
 
     bool dateFailed = false;
     auto checkDate = [&](int item, widgets::EraDateEntry& entry, const QString& message) {
@@ -581,10 +562,10 @@ bool 過去登::ValidateEntry() {
         if (born && died) frm11_kyounen->setText(QString::number(died->year() - born->year()));
     }
 
-    required(frm11_kaimyoug, frm11_kaimyoug->text(), kPosthumousNameRequired);
-    required(frm11_kaimyouk, frm11_kaimyouk->text(), kPosthumousKanaRequired);
-    required(frm11_kankeisha, frm11_kankeisha->currentText(), kRelatedPersonRequired);
-    required(frm11_続柄, frm11_続柄->currentText(), kRelationshipRequired);
+    check.RequireText(frm11_kaimyoug, frm11_kaimyoug->text(), kPosthumousNameRequired);
+    check.RequireText(frm11_kaimyouk, frm11_kaimyouk->text(), kPosthumousKanaRequired);
+    check.RequireText(frm11_kankeisha, frm11_kankeisha->currentText(), kRelatedPersonRequired);
+    check.RequireText(frm11_続柄, frm11_続柄->currentText(), kRelationshipRequired);
 
     // The grave number is stored in a 16-bit field: anything but a whole
     // number that fits would be lost or cut.
@@ -685,7 +666,9 @@ void 過去登::UpdateEntry() {
     }
     if (!ask(kAskChange)) return;
 
-    const records::DeathRegisterEntry values = entryFromBoxes();
+    records::DeathRegisterEntry values = entryFromBoxes();
+    // The kana box shows the kana the entry was filed under.
+    values.tblkak_kanaidx = records::kanaIndex(frm11_dankak->text());
     records::DeathRegisterEntry stored;
     db::Database db;
     const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, &stored, [&values] {

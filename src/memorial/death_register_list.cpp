@@ -10,19 +10,19 @@
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "service_widgets.h"
+
 namespace {
+
+using service_widgets::displayBox;
 
 const QString kTitle = QStringLiteral("過去帳一覧");
 const QString kEntryScreen = QStringLiteral("過去登");
@@ -36,18 +36,6 @@ constexpr int kEraDateTwips = 2100;
 
 // The grid shows this many rows; a page of 30 scrolls.
 constexpr int kVisibleRows = 20;
-
-QLineEdit* displayBox(const QString& name, int characters, bool fullWidth, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    field_style::setBackground(box, field_style::kDisplayBox);
-    const QFontMetrics metrics(box->font());
-    const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
-    box->setFixedWidth(metrics.horizontalAdvance(QString(characters, sample)) + 12);
-    return box;
-}
 
 QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
     auto* l = new QLabel(caption, parent);
@@ -128,12 +116,7 @@ void 過去一::buildLayout() {
     addRow(3, label(QStringLiteral("Label15"), QStringLiteral("備考"), this), {frm12_bikou});
 
     widgets::ResultGrid* grid = list->grid();
-    QTableWidget* view = grid->view();
-    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < view->columnCount(); ++c) width += view->columnWidth(c);
-    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
-                       kVisibleRows * view->verticalHeader()->defaultSectionSize();
-    grid->setFixedSize(width, height);
+    service_widgets::fitGrid(grid, kVisibleRows);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {故人照会, 個別照会, list->previousPageButton(), list->nextPageButton()}) {

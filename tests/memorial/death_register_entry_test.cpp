@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 #include "../households/stub_screen.h"
@@ -301,6 +302,32 @@ TEST_F(DeathRegisterEntryTest, AFailingDateOfDeathKeepsTheAgeAndSavesNothing) {
     setDate(s->生年月日, {}, {}, {}, {});
     QTest::mouseClick(s->登録, Qt::LeftButton);
     EXPECT_EQ(messages_.texts(), Texts{QStringLiteral("生年月日に正しく入力して下さい")});
+}
+
+// The check's order: with every field empty from one on, that field's
+// message is the one shown.
+TEST_F(DeathRegisterEntryTest, TheCheckReportsTheFirstEmptyFieldInItsOrder) {
+    過去登* s = open();
+    ASSERT_NE(s, nullptr);
+    click(s->frm11_kazoku, QStringLiteral("山田一郎"));
+    completeDeath(s);
+    const std::vector<std::pair<std::function<void()>, QString>> steps = {
+        {[s] { s->frm11_続柄->setEditText(QString()); }, QStringLiteral("続柄を選択して下さい")},
+        {[s] { s->frm11_kankeisha->setEditText(QString()); }, QStringLiteral("関係者を選択して下さい")},
+        {[s] { s->frm11_kaimyouk->clear(); }, QStringLiteral("戒名カナを入力して下さい")},
+        {[s] { s->frm11_kaimyoug->clear(); }, QStringLiteral("戒名を入力して下さい")},
+        {[s] { setDate(s->命日, {}, {}, {}, {}); }, QStringLiteral("命日に正しく入力して下さい")},
+        {[s] { s->frm11_zoknamek->clear(); }, QStringLiteral("俗名カナを入力して下さい")},
+        {[s] { s->frm11_zoknameg->clear(); }, QStringLiteral("俗名を入力して下さい")},
+    };
+    for (const auto& [empty, message] : steps) {
+        empty();
+        messages_.clear();
+        QTest::mouseClick(s->登録, Qt::LeftButton);
+        EXPECT_EQ(messages_.texts(), Texts{message});
+    }
+    EXPECT_EQ(field_style::textColour(s->frm11_zoknameg), field_style::kFailingText);
+    EXPECT_EQ(entries(), 0);
 }
 
 TEST_F(DeathRegisterEntryTest, TheSamePersonTwiceIsRefusedAndChangesNothing) {

@@ -7,6 +7,8 @@
 #include <death_register_entry.h>
 #include <death_register_list.h>
 #include <death_register_screens.h>
+#include <family_member.h>
+#include <family_screens.h>
 #include <hand_over_record.h>
 #include <hub_screens.h>
 #include <screens/screen.h>
@@ -33,6 +35,7 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         registerHubScreens();
+        registerFamilyScreens();
         registerDeathRegisterScreens();
         ResetHandOverRecord();
         sql(
@@ -108,6 +111,45 @@ TEST_F(DeathRegisterRoadTest, FromTheHubADeathIsRegisteredWithItsScheduleAndDele
     EXPECT_EQ(scalar(QStringLiteral("SELECT tblkzk_seishikbn FROM tbl_kazoku WHERE tblkzk_nameg = '山田一郎'")).toInt(),
               0);
     EXPECT_EQ(messages_.unexpectedQuestions(), 0);
+}
+
+TEST_F(DeathRegisterRoadTest, TheFamilyScreenDoesNotMakeAMemberRegisteredAsDeceasedLivingAgain) {
+    HandOverRecord.HouseholdNo = 7;
+    HandOverRecord.HouseholdName = QStringLiteral("山田");
+    HandOverRecord.HouseholdKana = QStringLiteral("ヤマダ");
+    HandOverRecord.HeadName = QStringLiteral("山田太郎");
+    HandOverRecord.MemberName = QStringLiteral("山田一郎");
+    auto& registry = ScreenRegistry::instance();
+    auto* family = dynamic_cast<家族登*>(registry.open(QStringLiteral("家族登")));
+    ASSERT_NE(family, nullptr);
+    ASSERT_EQ(family->frm12_nameg->text(), QStringLiteral("山田一郎"));
+
+    auto* entry = dynamic_cast<過去登*>(registry.open(QStringLiteral("過去登")));
+    ASSERT_NE(entry, nullptr);
+    QListWidget* living = entry->frm11_kazoku;
+    const auto found = living->findItems(QStringLiteral("山田一郎"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(living->viewport(), Qt::LeftButton, {}, living->visualItemRect(found.first()).center());
+    entry->命日->Era->setEditText(QStringLiteral("平成"));
+    entry->命日->Year->setEditText(QStringLiteral("20"));
+    entry->命日->Month->setEditText(QStringLiteral("1"));
+    entry->命日->Day->setEditText(QStringLiteral("10"));
+    entry->frm11_kaimyoug->setText(QStringLiteral("釈一道"));
+    entry->frm11_kaimyouk->setText(QStringLiteral("シャクイチドウ"));
+    entry->frm11_続柄->setEditText(QStringLiteral("父"));
+    messages_.answers({true, false});
+    entry->登録->click();
+    ASSERT_EQ(scalar(QStringLiteral("SELECT tblkzk_seishikbn FROM tbl_kazoku WHERE tblkzk_nameg = '山田一郎'")).toInt(),
+              1);
+
+    messages_.clear();
+    messages_.answer(true);
+    family->更新->click();
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(messages_.shown()[1].text, QStringLiteral("他の画面で内容が変更されています。照会し直して下さい"));
+    EXPECT_EQ(messages_.shown()[1].title, QStringLiteral("家族登録"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tblkzk_seishikbn FROM tbl_kazoku WHERE tblkzk_nameg = '山田一郎'")).toInt(),
+              1);
 }
 
 }  // namespace
