@@ -263,6 +263,33 @@ TEST_F(ServiceRecordTest, ClearingTheBookingKeepsTheStoredOneAndASecondDeleteFin
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_hohyo")).toInt(), 0);
 }
 
+// 法要日に予約 books on the scheduled date, 予約通り実施 records it performed
+// on the booked date.
+TEST_F(ServiceRecordTest, BookOnTheScheduledDateAndPerformAsBooked) {
+    法要明* s = open();
+    ASSERT_NE(s, nullptr);
+    ServiceForm& f = *s->form;
+    s->予約日->click();
+    EXPECT_EQ(f.booking->Era->currentText(), QStringLiteral("令和"));
+    EXPECT_EQ(f.booking->Year->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(f.booking->WesternDate->text(), QStringLiteral("2021/03/04"));
+    f.実施日->click();
+    EXPECT_EQ(f.performed->WesternDate->text(), QStringLiteral("2021/03/04"));
+    EXPECT_EQ(f.performed->Day->currentText(), QStringLiteral("4"));
+    f.開始時->setEditText("10");
+    f.開始分->setEditText("30");
+    f.frm31_法要場所->setEditText(QStringLiteral("本堂"));
+    selectSponsor(f.sponsorList, QStringLiteral("山田花子"));
+    f.frm31_続柄->setEditText(QStringLiteral("長女"));
+    messages_.answer(true);
+    s->更新->click();
+    EXPECT_EQ(messages_.texts().back(), kChanged);
+    EXPECT_EQ(stored("tblhoy_kaiki_rymd || ' ' || tblhoy_kaiki_jymd || ' ' || tblhoy_kaiki_rs || tblhoy_kaiki_s || "
+                     "' ' || tblhoy_kaiki_seshug || ' ' || tblhoy_zokugara")
+                  .toString(),
+              QStringLiteral("2021-03-04 2021-03-04 11 山田花子 長女"));
+}
+
 class HandEntryTest : public ServicesTest {
 protected:
     void SetUp() override {
@@ -319,6 +346,12 @@ TEST_F(HandEntryTest, ABookingIsStoredBookedAndNoticedAndNotTwice) {
     EXPECT_EQ(messages_.texts().back(), QStringLiteral("指定された法要は登録されました。"));
     EXPECT_EQ(rows(), (QStringList{"山田一郎 2030-05-01 101 2030-05-01 - [ ] 0",
                                    "山田一郎 2030-05-03 111 2030-05-01 2030-05-03 [ ] 0"}));
+
+    // 削除 with the dates unchanged removes the service just registered.
+    messages_.answer(true);
+    s->削除->click();
+    EXPECT_EQ(messages_.texts().back(), QStringLiteral("削除処理を終了しました。"));
+    EXPECT_EQ(rows(), (QStringList{"山田一郎 2030-05-01 101 2030-05-01 - [ ] 0"}));
 }
 
 TEST_F(HandEntryTest, WithoutADateOrAPersonNothingIsStored) {
