@@ -200,7 +200,9 @@ void 過去一::WriteEntryCells(const db::Row& row, widgets::RowCells& cells) co
                      QStringLiteral("年") + row.text(QStringLiteral("tblkak_mei_gmm")) + QStringLiteral("月") +
                      row.text(QStringLiteral("tblkak_mei_gdd")) + QStringLiteral("日"));
     cells.set(2, row.text(QStringLiteral("tblkak_kaimyoug")));
-    cells.set(3, QString::number(row.integer(QStringLiteral("tblkak_kyounen"))));
+    // A field without value shows an empty cell.
+    const QString age = QStringLiteral("tblkak_kyounen");
+    cells.set(3, row.isNull(age) ? QString() : QString::number(row.integer(age)));
     cells.set(4, row.text(QStringLiteral("tblkak_kankeisha")));
     cells.set(5, row.text(QStringLiteral("tblkak_zokugara")), Qt::AlignCenter);
 

@@ -195,6 +195,8 @@ TEST_F(DeathRegisterListTest, EachOpeningButtonHandsOverThePickedPersonAndListsP
     EXPECT_EQ(seen[0].second.HouseholdName, QStringLiteral("山田"));
     EXPECT_EQ(seen[0].second.DeceasedName, QStringLiteral("故人31"));
     EXPECT_EQ(column(s, 0).value(0), QStringLiteral("新"));
+    // Its fields without value show empty cells.
+    EXPECT_EQ(s->list->grid()->text(1, 3), QString());
 
     // A click below the rows shown writes nothing.
     exec(QStringLiteral("DELETE FROM tbl_kakocho WHERE tblkak_zokunameg > '故人02'"));
