@@ -31,6 +31,7 @@ using service_widgets::displayBox;
 using service_widgets::label;
 using service_widgets::widthOf;
 
+constexpr int kOfferingDigits = 8;
 constexpr int kBookingDateItem = 5;    // "法要予定日"
 constexpr int kPerformedDateItem = 6;  // "法要実施日"
 
@@ -97,10 +98,9 @@ std::optional<qint64> offeringAmount(const QString& text) {
     static const QRegularExpression form(QStringLiteral(R"(^\d{1,3}(,\d{3})*$|^\d+$)"));
     const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
     if (!form.match(plain).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const qint64 value = QString(plain).remove(QLatin1Char(',')).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return value;
+    const QString digits = QString(plain).remove(QLatin1Char(','));
+    if (digits.size() > kOfferingDigits) return std::nullopt;
+    return digits.toLongLong();
 }
 
 ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_(names.sponsorList) {
@@ -131,7 +131,9 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     frm31_hoybikou->setFixedWidth(widthOf(parent, 25, true));
     frm31_ofuse = new QLineEdit(parent);
     frm31_ofuse->setObjectName(QStringLiteral("frm31_ofuse"));
-    frm31_ofuse->setMaxLength(8);
+    // Eight digits are typed; the box also holds them with their separators,
+    // as the check and the load show them.
+    frm31_ofuse->setMaxLength(kOfferingDigits + 2);
     frm31_ofuse->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     frm31_ofuse->setAlignment(Qt::AlignRight);
     frm31_ofuse->setFixedWidth(widthOf(parent, 10, false));

@@ -106,6 +106,6 @@ struct PersonBoxes {
     void layOut(QVBoxLayout* outer, QWidget* secularName);
 };
 
-// The offering as typed: digits, optionally with thousands separators; no
-// value for any other text.
+// The offering as typed: up to eight digits, optionally with thousands
+// separators; no value for any other text.
 std::optional<qint64> offeringAmount(const QString& text);

@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 QStringLiteral("施主の続柄は必須です、続柄を選択又は入力して下さい")},
                       CheckCase{"offering_of_letters", "", "", "", "", false, "", "", "abc",
                                 QStringLiteral("御布施の金額に正しく入力して下さい \"")},
+                      CheckCase{"offering_of_nine_digits", "", "", "", "", false, "", "", "123456789",
+                                QStringLiteral("御布施の金額に正しく入力して下さい \"")},
                       // An era the era table does not hold is no booking dropped in silence.
                       CheckCase{"unknown_era", "明正", "10", "0", "本堂", false, "", "", "",
                                 QStringLiteral("法要予定日　年月日に正しく入力して下さい")}),
@@ -176,7 +178,7 @@ TEST_F(ServiceRecordTest, UpdateStoresTheBookingWithItsHalfDay) {
         f.frm31_pm->setChecked(c.pm);
         f.開始時->setEditText("12");
         f.frm31_法要場所->setEditText(QStringLiteral("新しい会館"));
-        f.frm31_ofuse->setText("12345");
+        f.frm31_ofuse->setText("12345678");
         messages_.clear();
         messages_.answer(true);
         s->更新->click();
@@ -187,8 +189,8 @@ TEST_F(ServiceRecordTest, UpdateStoresTheBookingWithItsHalfDay) {
         EXPECT_EQ(stored("tblhoy_kaiki_hour").toInt(), 12);
         EXPECT_EQ(stored("tblhoy_kaiki_mint").toInt(), 0);
         EXPECT_EQ(f.開始分->currentText(), QStringLiteral("00"));
-        EXPECT_EQ(stored("tblhoy_ofuse").toLongLong(), 12345);
-        EXPECT_EQ(f.frm31_ofuse->text(), QStringLiteral("12,345"));
+        EXPECT_EQ(stored("tblhoy_ofuse").toLongLong(), 12345678);
+        EXPECT_EQ(f.frm31_ofuse->text(), QStringLiteral("12,345,678"));
         // Scheduled date and notice stay as they were.
         EXPECT_EQ(stored("tblhoy_kaiki_yymd").toString(), QStringLiteral("2021-03-04"));
         EXPECT_EQ(stored("tblhoy_tsuchi_s").toInt(), 0);
