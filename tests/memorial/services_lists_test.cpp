@@ -126,8 +126,9 @@ TEST_F(BookingListTest, NextPageStartsWithTheLastBookingOfThePageBefore) {
 TEST_F(BookingListTest, DeceasedButtonHandsOverThePickedRowAndListsPageOneAgain) {
     household(1, QStringLiteral("山田"));
     household(2, QStringLiteral("田中"));
-    Service first = booking(QStringLiteral("山田一郎"), QDate(2030, 5, 2), QStringLiteral("1"), 10);
-    service(first);
+    // Thirty mornings of 1 May fill page 1.
+    for (int hour = 1; hour <= 30; ++hour)
+        service(booking(QStringLiteral("早%1").arg(hour), QDate(2030, 5, 1), QStringLiteral("1"), hour));
     Service second = booking(QStringLiteral("田中花子"), QDate(2030, 5, 3), QStringLiteral("1"), 10);
     second.no = 2;
     second.householdName = QStringLiteral("田中");
@@ -145,6 +146,9 @@ TEST_F(BookingListTest, DeceasedButtonHandsOverThePickedRowAndListsPageOneAgain)
     EXPECT_TRUE(seen.empty());
 
     list(s, QStringLiteral("2030/05/01"), QStringLiteral("2030/05/31"));
+    const widgets::ResultGrid* grid = s->list->grid();
+    s->list->nextPageButton()->click();
+    ASSERT_EQ(columnTexts(grid, 4), (QStringList{"早30", "田中花子"}));
     clickRow(s->list->grid(), 2);
     s->故人照会->click();
     ASSERT_EQ(seen.size(), 1u);
@@ -153,7 +157,12 @@ TEST_F(BookingListTest, DeceasedButtonHandsOverThePickedRowAndListsPageOneAgain)
     EXPECT_EQ(seen[0].DeceasedName, QStringLiteral("田中花子"));
     EXPECT_EQ(seen[0].HouseholdClass, QStringLiteral("檀家"));
     EXPECT_EQ(seen[0].ServiceDate, QDate(1899, 12, 30));
-    EXPECT_EQ(s->list->grid()->text(1, 4), QStringLiteral("山田一郎"));
+    // Back on page 1 of the range; the button still means the row picked,
+    // not the one now standing in its place.
+    EXPECT_EQ(grid->text(1, 4), QStringLiteral("早1"));
+    s->故人照会->click();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].DeceasedName, QStringLiteral("田中花子"));
 }
 
 class HouseholdServicesTest : public ServicesTest {
