@@ -194,20 +194,24 @@ QStringList generateMemorialSchedule(db::Database& db, const ScheduledPerson& pe
 
 namespace {
 
-// Walks the services of one person (household number, secular name) in date
-// order, services without a date first.
-void walkServicesOfPerson(db::IndexedTable& table, qint16 householdNo, const QString& deceasedName,
-                          const std::function<bool(db::IndexedTable&)>& visit) {
+// Visits the services of one person (household number, secular name) stored
+// under the household name, in date order with services without a date
+// first, until visit returns false. A service of the same number and person
+// kept under another household name belongs to another entry: it is passed
+// over and the walk goes on. The visitor may delete the row it is given.
+// False when no row lies at or after the person's first key.
+bool walkServicesOfPerson(db::IndexedTable& table, qint16 householdNo, const QString& householdName,
+                          const QString& deceasedName, const std::function<bool(db::IndexedTable&)>& visit) {
     table.seek(QStringLiteral(">="), {householdNo, deceasedName});
-    if (table.noMatch()) return;
-    while (!table.eof() && table.integer(QStringLiteral("tblhoy_no")) == householdNo &&
-           table.text(QStringLiteral("tblhoy_zokunameg")) == deceasedName) {
-        if (!visit(table)) return;
+    if (table.noMatch()) return false;
+    for (; !table.eof(); table.moveNext()) {
+        if (table.integer(QStringLiteral("tblhoy_no")) != householdNo ||
+            table.text(QStringLiteral("tblhoy_zokunameg")) != deceasedName)
+            break;
+        if (table.text(QStringLiteral("tblhoy_danknameg")) != householdName) continue;
+        if (!visit(table)) break;
     }
-}
-
-bool storedUnder(const db::IndexedTable& table, const QString& householdName) {
-    return table.text(QStringLiteral("tblhoy_danknameg")) == householdName;
+    return true;
 }
 
 }  // namespace
@@ -217,15 +221,9 @@ int deleteMemorialSchedule(db::Database& db, qint16 householdNo, const QString& 
     int deleted = 0;
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-    walkServicesOfPerson(table, householdNo, deceasedName, [&](db::IndexedTable& t) {
-        // A service kept under another household name belongs to the same
-        // number and person but not to this entry: it stays, and the walk
-        // goes on past it.
-        if (storedUnder(t, householdName)) {
-            t.remove();
-            ++deleted;
-        }
-        t.moveNext();
+    walkServicesOfPerson(table, householdNo, householdName, deceasedName, [&](db::IndexedTable& t) {
+        t.remove();
+        ++deleted;
         return true;
     });
     transaction.commit();
@@ -236,16 +234,12 @@ std::optional<MemorialService> nextPendingService(db::Database& db, qint16 house
                                                   const QString& deceasedName, const QDate& today) {
     std::optional<MemorialService> next;
     db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-    walkServicesOfPerson(table, householdNo, deceasedName, [&](db::IndexedTable& t) {
-        if (storedUnder(t, householdName)) {
-            MemorialService s = MemorialService::fromRow(t.row());
-            if (s.tblhoy_kaiki_yymd && *s.tblhoy_kaiki_yymd > today && s.tblhoy_kaiki_s != PerformedFlag::Performed) {
-                next = std::move(s);
-                return false;
-            }
-        }
-        t.moveNext();
-        return true;
+    walkServicesOfPerson(table, householdNo, householdName, deceasedName, [&](db::IndexedTable& t) {
+        MemorialService s = MemorialService::fromRow(t.row());
+        if (!s.tblhoy_kaiki_yymd || *s.tblhoy_kaiki_yymd <= today || s.tblhoy_kaiki_s == PerformedFlag::Performed)
+            return true;
+        next = std::move(s);
+        return false;
     });
     return next;
 }
@@ -335,7 +329,6 @@ bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& ho
 namespace {
 
 const QString kNo = QStringLiteral("tblhoy_no");
-const QString kHouseholdName = QStringLiteral("tblhoy_danknameg");
 const QString kSecularName = QStringLiteral("tblhoy_zokunameg");
 
 bool flagIs(const db::Row& row, const QString& field, qint16 value) {
@@ -348,14 +341,11 @@ std::optional<std::vector<MemorialService>> servicesOfPerson(db::Database& db, q
                                                              const QString& secularName) {
     std::vector<MemorialService> services;
     db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-    // The number and name alone: a service without a date sorts first.
-    table.seek(QStringLiteral(">="), {no, secularName});
-    if (table.noMatch()) return std::nullopt;
-    for (; !table.eof(); table.moveNext()) {
-        if (table.integer(kNo) != no || table.text(kSecularName) != secularName) break;
-        if (table.text(kHouseholdName) != householdName) continue;
-        services.push_back(MemorialService::fromRow(table.row()));
-    }
+    const bool found = walkServicesOfPerson(table, no, householdName, secularName, [&](db::IndexedTable& t) {
+        services.push_back(MemorialService::fromRow(t.row()));
+        return true;
+    });
+    if (!found) return std::nullopt;
     return services;
 }
 
