@@ -550,6 +550,9 @@ TEST_P(DeleteWithAnswers, EachAnswerSkipsOrDoesItsOwnStep) {
     HandOverRecord.DeceasedName = QStringLiteral("山田祖母");
     過去登* s = open();
     ASSERT_NE(s, nullptr);
+    // Another screen switches the record meanwhile.
+    HandOverRecord.HouseholdNo = 8;
+    HandOverRecord.HouseholdName = QStringLiteral("佐藤");
     messages_.answers({true, c.services, c.member});
     QTest::mouseClick(s->削除, Qt::LeftButton);
     EXPECT_EQ(messages_.texts(), (Texts{kAskDelete, kAskDeleteServices, kAskMemberLiving, kDeleted}));
@@ -579,6 +582,18 @@ TEST_F(DeathRegisterEntryTest, DeleteWithNoWritesNothingAndAMissingEntryIsReport
     QTest::mouseClick(s->削除, Qt::LeftButton);
     EXPECT_EQ(messages_.texts(), (Texts{kAskDelete, kNoSuchEntry}));
     EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(DeathRegisterEntryTest, MakingANonMemberLivingAgainIsReportedAndTheDeletionEnds) {
+    addEntry(QStringLiteral("山田先祖"));
+    HandOverRecord.DeceasedName = QStringLiteral("山田先祖");
+    過去登* s = open();
+    ASSERT_NE(s, nullptr);
+    messages_.answers({true, false, true});
+    QTest::mouseClick(s->削除, Qt::LeftButton);
+    EXPECT_EQ(messages_.texts(),
+              (Texts{kAskDelete, kAskDeleteServices, kAskMemberLiving, kMemberUnreadable, kDeleted}));
+    EXPECT_EQ(entries(), 0);
 }
 
 TEST_F(DeathRegisterEntryTest, ADeletionNamingAnotherPersonActsOnThatPersonOnly) {
