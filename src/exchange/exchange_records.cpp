@@ -3,8 +3,6 @@
 #include <files/cp932.h>
 #include <record_values.h>
 
-#include <QRegularExpression>
-
 namespace exchange {
 
 namespace {
@@ -13,28 +11,66 @@ const QString k1 = QStringLiteral("1");
 const QString k0 = QStringLiteral("0");
 
 QString number(qint64 n) { return QString::number(n); }
-QString dateText(const records::OptionalDate& d) { return d ? records::slashDate(*d) : QString(); }
+
+// "yyyy/mm/dd", written by hand: the exports write one for most values.
+QString slashDate(const QDate& d) {
+    const int y = d.year(), m = d.month(), day = d.day();
+    if (y < 1000 || y > 9999) return records::slashDate(d);
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                               char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),
+                               u'/',
+                               char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),
+                               u'/',
+                               char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+QString dateText(const records::OptionalDate& d) { return d ? slashDate(*d) : QString(); }
+
+bool allDigits(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
 
 // A date as the imports take it: "yyyy/mm/dd", also without leading zeros
 // or with "-" between the parts.
 records::OptionalDate readDate(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('-'), QLatin1Char('/'));
-    return records::fromSlashDate(t);
+    const QString t = text.trimmed();
+    int part[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int p = 0;
+    for (const QChar c : t) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (++digits[p] > 4) return std::nullopt;
+            part[p] = part[p] * 10 + (c.unicode() - u'0');
+        } else if ((c == QLatin1Char('/') || c == QLatin1Char('-')) && p < 2) {
+            ++p;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (p != 2 || digits[0] != 4 || digits[1] == 0 || digits[1] > 2 || digits[2] == 0 || digits[2] > 2)
+        return std::nullopt;
+    const QDate date(part[0], part[1], part[2]);
+    if (!date.isValid()) return std::nullopt;
+    return date;
 }
 
 // A fee in whole yen, as the entry screens take it: up to eight digits.
 std::optional<qint64> readFee(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
     const QString t = text.trimmed();
-    if (!digits.match(t).hasMatch()) return std::nullopt;
+    if (t.size() > 8 || !allDigits(t)) return std::nullopt;
     return t.toLongLong();
 }
 
 std::optional<qint16> readNumber(const QString& text, int lowest) {
-    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
     const QString t = text.trimmed();
-    if (!whole.match(t).hasMatch()) return std::nullopt;
+    if (!allDigits(t)) return std::nullopt;
     const std::optional<qint16> n = records::toInt16(t);
     if (!n || *n < lowest) return std::nullopt;
     return n;
@@ -180,7 +216,7 @@ QString ValidateGraveRecord(QStringList& values) {
     // A date value: empty, or a date, which is rewritten as "yyyy/mm/dd".
     auto dateOk = [&](int n) {
         const records::OptionalDate d = readDate(v(values, n));
-        if (d) values[n - 1] = records::slashDate(*d);
+        if (d) values[n - 1] = slashDate(*d);
         return d.has_value();
     };
     auto given = [&](int n) { return !v(values, n).isEmpty(); };

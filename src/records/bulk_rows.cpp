@@ -1,6 +1,24 @@
 #include "bulk_rows.h"
 
+#include <limits>
+
 namespace records::detail {
+
+QVariant isoDateText(const OptionalDate& date) {
+    if (!date || !date->isValid() || date->year() < 1000 || date->year() > 9999) return storedValue(date);
+    const int y = date->year(), m = date->month(), d = date->day();
+    const char text[10] = {char('0' + y / 1000),
+                           char('0' + y / 100 % 10),
+                           char('0' + y / 10 % 10),
+                           char('0' + y % 10),
+                           '-',
+                           char('0' + m / 10),
+                           char('0' + m % 10),
+                           '-',
+                           char('0' + d / 10),
+                           char('0' + d % 10)};
+    return QVariant(QString::fromLatin1(text, 10));
+}
 
 QString updateByRowidSql(const QString& table, const QStringList& fields) {
     QStringList sets;
@@ -19,22 +37,32 @@ QString wholeIndexSql(db::Database& db, const QString& index) {
         .arg(db::quoteIdentifier(info.table), order.join(QStringLiteral(", ")));
 }
 
-bool addUnderNextFreeNumber(db::Database& db, const QString& counterName,
-                            const std::function<bool(qint16)>& insertUnder) {
-    for (;;) {
-        const IssueResult issued = issueNextNumber(db, counterName);
-        const qint16* number = std::get_if<qint16>(&issued);
-        if (!number) return false;
-        const qint16 no = *number;
-        switch (addUnderIssuedNumber(db, counterName, no, [&] { return insertUnder(no); })) {
-            case NumberedAdd::Stored:
-                return true;
-            case NumberedAdd::NumberInUse:
-                continue;
-            case NumberedAdd::CounterMissing:
-                return false;
-        }
+NumberRun::NumberRun(db::Database& db, QString counterName) : db_(db), counterName_(std::move(counterName)) {}
+
+std::optional<qint16> NumberRun::next() {
+    if (!started_) {
+        started_ = true;
+        const IssueResult issued = issueNextNumber(db_, counterName_);
+        if (const qint16* n = std::get_if<qint16>(&issued)) first_ = *n;
+        if (!first_) return std::nullopt;
+        last_ = *first_;
+        issued_ = true;
+        return last_;
     }
+    if (!first_ || last_ == std::numeric_limits<qint16>::max()) return std::nullopt;
+    ++last_;
+    issued_ = true;
+    return last_;
+}
+
+void NumberRun::finish() {
+    if (issued_) commitIssuedNumber(db_, counterName_, last_);
+}
+
+bool addUnderNextFreeNumber(NumberRun& numbers, const std::function<bool(qint16)>& insertUnder) {
+    while (const std::optional<qint16> number = numbers.next())
+        if (insertUnder(*number)) return true;
+    return false;
 }
 
 }  // namespace records::detail

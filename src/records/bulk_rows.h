@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "counters.h"
@@ -18,13 +20,20 @@
 // and number issuing that passes over numbers in use.
 namespace records::detail {
 
+// A date's stored text ("yyyy-mm-dd"), as storedValue stores it, written
+// without the cost of a general date format: a bulk run binds thousands.
+QVariant isoDateText(const OptionalDate& date);
+
 template <class R>
 QVariant boundValue(const R& record, const Column<R>& c) {
     return std::visit(
         [&](auto member) -> QVariant {
             const auto& value = record.*member;
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::optional<QString>>) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::optional<QString>>) {
                 return value ? storedValue(*value) : QVariant();
+            } else if constexpr (std::is_same_v<T, OptionalDate>) {
+                return isoDateText(value);
             } else {
                 return storedValue(value);
             }
@@ -87,12 +96,33 @@ bool walkWholeIndex(db::Database& db, const QString& index, const Visit& visit) 
     return any;
 }
 
-// Stores a new row under the counter's next number: issues it, runs
-// insertUnder(number), which inserts and returns true, or returns false when
-// the number is in use, and moves the counter to the number either way; a
-// number in use is passed over. False when no number is left (the counter
-// stands at 32767, or vanished): nothing is stored.
-bool addUnderNextFreeNumber(db::Database& db, const QString& counterName,
-                            const std::function<bool(qint16)>& insertUnder);
+// The numbers of one counter for a bulk run inside the run's transaction:
+// the counter is read once (issueNextNumber, which creates a missing row),
+// each number is the one after the last issued, and the last one is stored
+// as the counter's (commitIssuedNumber) when the run finishes. Within the
+// one transaction this is what issuing and committing record by record
+// leaves, without reading and writing the counter row for every record.
+class NumberRun {
+public:
+    NumberRun(db::Database& db, QString counterName);
+    // The next number; nothing when the counter has reached 32767.
+    std::optional<qint16> next();
+    // Stores the last number issued as the counter's.
+    void finish();
+
+private:
+    db::Database& db_;
+    QString counterName_;
+    std::optional<qint16> first_;
+    qint16 last_ = 0;
+    bool started_ = false;
+    bool issued_ = false;
+};
+
+// Stores a new row under the run's next number that is free: insertUnder
+// inserts the row and returns true, or returns false when the number is in
+// use, which is then passed over. False when no number is left: nothing is
+// stored.
+bool addUnderNextFreeNumber(NumberRun& numbers, const std::function<bool(qint16)>& insertUnder);
 
 }  // namespace records::detail

@@ -407,8 +407,8 @@ void rewriteImportedHousehold(db::Database& db, const Household& record, qint64 
 
 // Issues past numbers in use, so a counter that lags behind the table never
 // refuses a record.
-HouseholdImportWrite writeUnderIssuedNumber(db::Database& db, Household& record) {
-    const bool stored = detail::addUnderNextFreeNumber(db, CounterName::檀家, [&](qint16 number) {
+HouseholdImportWrite writeUnderIssuedNumber(db::Database& db, detail::NumberRun& numbers, Household& record) {
+    const bool stored = detail::addUnderNextFreeNumber(numbers, [&](qint16 number) {
         record.tbldnk_no1 = number;
         record.tbldnk_no2 = 0;
         if (householdRowid(db, record.tbldnk_no1, record.tbldnk_no2) != 0) return false;
@@ -424,8 +424,9 @@ void importHouseholds(db::Database& db, HouseholdImportRule rule,
                       const std::function<void(const HouseholdImportWriter&)>& run) {
     db::Transaction transaction(db);
     if (rule == HouseholdImportRule::IssueNumbers) db.execute(QStringLiteral("DELETE FROM tbl_danka"));
-    const HouseholdImportWriter write = [&db, rule](Household& record) {
-        if (rule == HouseholdImportRule::IssueNumbers) return writeUnderIssuedNumber(db, record);
+    detail::NumberRun numbers(db, CounterName::檀家);
+    const HouseholdImportWriter write = [&db, &numbers, rule](Household& record) {
+        if (rule == HouseholdImportRule::IssueNumbers) return writeUnderIssuedNumber(db, numbers, record);
         const qint64 rowid = householdRowid(db, record.tbldnk_no1, record.tbldnk_no2);
         if (rowid == 0) {
             insertHousehold(db, record);
@@ -437,6 +438,7 @@ void importHouseholds(db::Database& db, HouseholdImportRule rule,
         return HouseholdImportWrite::Stored;
     };
     run(write);
+    numbers.finish();
     transaction.commit();
 }
 

@@ -256,9 +256,9 @@ qint64 plotRowidAt(db::Database& db, const QString& section, const QString& lot)
     return find.step() ? find.row().at(0).toLongLong() : 0;
 }
 
-GraveImportWrite addUnderNewNumber(db::Database& db, GravePlot record) {
+GraveImportWrite addUnderNewNumber(db::Database& db, detail::NumberRun& numbers, GravePlot record) {
     static const QString insert = detail::insertSql(tbl_ohaka, plotColumns());
-    const bool stored = detail::addUnderNextFreeNumber(db, CounterName::お墓, [&](qint16 number) {
+    const bool stored = detail::addUnderNextFreeNumber(numbers, [&](qint16 number) {
         if (managementNumberInUse(db, number)) return false;
         record.tblhak_no = number;
         db.execute(insert, detail::insertValues(record, plotColumns()));
@@ -282,7 +282,8 @@ void rewritePlot(db::Database& db, const GravePlot& record, qint64 rowid) {
 void importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run) {
     db::Transaction transaction(db);
     if (rule == GraveImportRule::DeleteFirst) db.execute(QStringLiteral("DELETE FROM tbl_ohaka"));
-    const GraveImportWriter write = [&db, rule](const GravePlot& record) {
+    detail::NumberRun numbers(db, CounterName::お墓);
+    const GraveImportWriter write = [&db, &numbers, rule](const GravePlot& record) {
         if (rule != GraveImportRule::DeleteFirst) {
             const qint64 rowid = plotRowidAt(db, record.tblhak_banchi1, record.tblhak_banchi2);
             if (rowid != 0) {
@@ -291,9 +292,10 @@ void importGraves(db::Database& db, GraveImportRule rule, const std::function<vo
                 return GraveImportWrite::Stored;
             }
         }
-        return addUnderNewNumber(db, record);
+        return addUnderNewNumber(db, numbers, record);
     };
     run(write);
+    numbers.finish();
     transaction.commit();
 }
 
