@@ -165,6 +165,58 @@ TEST_F(DatabaseTest, FindFirstPositionsAndReadsOnUnfiltered) {
     EXPECT_TRUE(rs.noMatch());
 }
 
+// The list's search with its first bound in the SQL finds what FindFirst
+// finds and reads on the same rows, whatever the query's order; only a query
+// in ascending order of that field lets the bound into the SQL.
+TEST_F(DatabaseTest, FindFirstInOrderFindsWhatFindFirstFinds) {
+    {
+        Database db;
+        const QList<std::pair<QString, QString>> rows = {{"2020-05-01", "C"}, {"2021-01-01", "A"}, {"2021-03-01", "B"},
+                                                         {"2021-04-01", "A"}, {"2022-01-01", "Z"}, {"", "N"}};
+        for (const auto& [date, name] : rows)
+            db.execute("INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_zokunameg, tblhoy_kaiki_yymd) VALUES (1, ?, ?)",
+                       {name, date.isEmpty() ? QVariant() : QVariant(date)});
+    }
+    struct Case {
+        const char* sql;
+        bool ordered;
+    };
+    const Case cases[] = {
+        {"SELECT tbl_hohyo.* FROM tbl_hohyo ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC", true},
+        {"SELECT * FROM tbl_hohyo WHERE tblhoy_no = ? ORDER BY tblhoy_kaiki_yymd, tblhoy_zokunameg;", true},
+        {"SELECT * FROM tbl_hohyo ORDER BY \"tblhoy_kaiki_yymd\"", true},
+        {"SELECT * FROM tbl_hohyo ORDER BY tblhoy_kaiki_yymd DESC", false},
+        {"SELECT * FROM tbl_hohyo ORDER BY tblhoy_zokunameg", false},
+        {"SELECT * FROM tbl_hohyo ORDER BY tblhoy_kaiki_yymd LIMIT 4", false},
+        {"SELECT * FROM (SELECT * FROM tbl_hohyo ORDER BY tblhoy_kaiki_yymd) ORDER BY rowid DESC", false},
+        {"SELECT * FROM (SELECT * FROM tbl_hohyo ORDER BY tblhoy_kaiki_yymd)", false},
+        {"SELECT * FROM tbl_hohyo", false},
+    };
+    const std::vector<std::vector<std::pair<QString, QVariant>>> searches = {
+        {{"tblhoy_kaiki_yymd", QDate(2021, 1, 1)}, {"tblhoy_zokunameg", "B"}},
+        {{"tblhoy_kaiki_yymd", QDate(2021, 2, 1)}},
+        {{"tblhoy_kaiki_yymd", QVariant()}, {"tblhoy_zokunameg", "N"}},
+        {{"tblhoy_kaiki_yymd", QDate(2030, 1, 1)}},
+    };
+    Database db;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(db::orderedFirstBy(c.sql, "tblhoy_kaiki_yymd"), c.ordered);
+        const db::Params params = QString(c.sql).contains('?') ? db::Params{1} : db::Params{};
+        for (const auto& bounds : searches) {
+            RowSet reference(db, c.sql, params);
+            RowSet tried(db, c.sql, params);
+            const bool expected = reference.findFirst(db::atLeast(bounds));
+            ASSERT_EQ(tried.findFirstInOrder(bounds), expected);
+            EXPECT_EQ(tried.noMatch(), !expected);
+            QStringList a, b;
+            for (; expected && !reference.eof(); reference.moveNext()) a << reference.text("tblhoy_zokunameg");
+            for (; expected && !tried.eof(); tried.moveNext()) b << tried.text("tblhoy_zokunameg");
+            EXPECT_EQ(b, a);
+        }
+    }
+}
+
 TEST_F(DatabaseTest, RowSetMovesCountsAndBookmarks) {
     Database db;
     RowSet rs(db, "SELECT * FROM tbl_kazoku WHERE tblkzk_no1 = ? ORDER BY tblkzk_nameg", {2});

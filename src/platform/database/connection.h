@@ -30,10 +30,15 @@ struct Connection {
     QHash<QString, Database::IndexInfo> indexes;
     QHash<QString, QStringList> columns;
 
+    // The SQL texts of the walks' stretches, by index and by stretch, so
+    // that a seek does not write its SQL anew each time.
+    QHash<QString, std::shared_ptr<QHash<int, QString>>> walkSql;
+
     // A prepared statement kept for reuse, with its column names.
     struct Prepared {
         sqlite3_stmt* stmt = nullptr;
         std::shared_ptr<const QStringList> names;
+        std::shared_ptr<const QHash<QString, int>> index;
     };
     // Idle statements by their SQL text; one in use is taken out, so two
     // readers of the same text never share one.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "connection.h"
 #include "database_error.h"
 
 namespace db {
@@ -34,6 +35,9 @@ IndexedTable::IndexedTable(Database& db, const QString& table, const QString& in
     }
     keys_ = info.keys;
     columns_ = db_.columns(table);
+    auto& texts = db_.connection()->walkSql[index];
+    if (!texts) texts = std::make_shared<QHash<int, QString>>();
+    sqlTexts_ = texts;
 }
 
 // The walk's order: the index's keys, NULL first, then the rowid. Each
@@ -67,7 +71,10 @@ void IndexedTable::planFrom(bool backwards, bool inclusive, bool afterRow) {
     walking_ = true;
 }
 
-QString IndexedTable::rangeSql(const Range& range) const {
+const QString& IndexedTable::rangeSql(const Range& range) const {
+    const int id = (range.equal * 8 + static_cast<int>(range.tail)) * 2 + (backwards_ ? 1 : 0);
+    auto found = sqlTexts_->constFind(id);
+    if (found != sqlTexts_->constEnd()) return found.value();
     QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 INDEXED BY %2")
                       .arg(quoteIdentifier(table_), quoteIdentifier(index_));
     QStringList terms;
@@ -100,7 +107,8 @@ QString IndexedTable::rangeSql(const Range& range) const {
     const QString dir = backwards_ ? QStringLiteral(" DESC") : QString();
     for (const QString& k : keys_) order << quoteIdentifier(k) + dir;
     order << QStringLiteral("rowid") + dir;
-    return sql + QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return sqlTexts_->insert(id, sql).value();
 }
 
 void IndexedTable::openRange(const Range& range) {

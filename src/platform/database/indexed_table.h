@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -77,7 +78,7 @@ private:
     // Steps the walk to its next row, opening stretch after stretch.
     void advance();
     void openRange(const Range& range);
-    QString rangeSql(const Range& range) const;
+    const QString& rangeSql(const Range& range) const;
     void stopWalk();
     void continueFromCurrent(bool backwards);
     QVariantList currentKeyTuple() const;
@@ -88,6 +89,7 @@ private:
     QString index_;
     QStringList keys_;
     QStringList columns_;
+    std::shared_ptr<QHash<int, QString>> sqlTexts_;  // kept by the connection
 
     bool noMatch_ = true;
     bool positioned_ = false;

@@ -7,7 +7,11 @@ namespace db {
 Row::Row(std::shared_ptr<const QStringList> names, QVariantList values)
     : names_(std::move(names)), values_(std::move(values)) {}
 
+Row::Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values)
+    : names_(std::move(names)), index_(std::move(index)), values_(std::move(values)) {}
+
 int Row::indexOf(const QString& field) const {
+    if (index_) return index_->value(field, -1);
     if (!names_) return -1;
     return static_cast<int>(names_->indexOf(field));
 }

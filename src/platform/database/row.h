@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,7 +15,10 @@ namespace db {
 class Row {
 public:
     Row() = default;
+    using ColumnIndex = QHash<QString, int>;
     Row(std::shared_ptr<const QStringList> names, QVariantList values);
+    // With the positions of the names, shared by the rows of one statement.
+    Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values);
 
     int columnCount() const { return static_cast<int>(values_.size()); }
     const QString& columnName(int i) const { return names_->at(i); }
@@ -35,6 +39,7 @@ private:
     int indexOf(const QString& field) const;
 
     std::shared_ptr<const QStringList> names_;
+    std::shared_ptr<const ColumnIndex> index_;
     QVariantList values_;
 };
 

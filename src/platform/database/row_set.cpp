@@ -4,16 +4,15 @@
 #include <limits>
 
 #include "database_error.h"
+#include "indexed_table.h"
 
 namespace db {
 
-RowSet::RowSet(Database& db, const QString& sql, const Params& params)
-    : stmt_(std::make_unique<Statement>(db, sql, params)) {
-    fetchTo(0);
-    pos_ = 0;
-}
+RowSet::RowSet(Database& db, const QString& sql, const Params& params) : db_(&db), sql_(sql), params_(params) {}
 
-bool RowSet::fetchTo(int i) {
+bool RowSet::fetchTo(int i) const {
+    if (!stmt_ && !done_ && static_cast<int>(rows_.size()) <= i)
+        stmt_ = std::make_unique<Statement>(*db_, sql_, params_);
     while (static_cast<int>(rows_.size()) <= i && !done_) {
         if (stmt_->step()) {
             rows_.push_back(stmt_->row());
@@ -25,9 +24,15 @@ bool RowSet::fetchTo(int i) {
     return i >= 0 && i < static_cast<int>(rows_.size());
 }
 
-bool RowSet::eof() const { return pos_ >= static_cast<int>(rows_.size()) && done_; }
+bool RowSet::eof() const {
+    fetchTo(pos_);
+    return pos_ >= static_cast<int>(rows_.size()) && done_;
+}
 
-bool RowSet::bof() const { return pos_ < 0 || (rows_.empty() && done_); }
+bool RowSet::bof() const {
+    fetchTo(0);
+    return pos_ < 0 || (rows_.empty() && done_);
+}
 
 bool RowSet::empty() { return !fetchTo(0); }
 
@@ -63,6 +68,22 @@ bool RowSet::findFirst(const Criterion& criterion) { return findFrom(0, criterio
 
 bool RowSet::findNext(const Criterion& criterion) { return findFrom(pos_ < 0 ? 0 : pos_ + 1, criterion); }
 
+bool RowSet::findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds) {
+    const bool untouched = !stmt_ && rows_.empty() && !done_ && pos_ == 0;
+    if (untouched && !bounds.empty() && storageClassOf(bounds.front().second) != StorageClass::Null &&
+        orderedFirstBy(sql_, bounds.front().first)) {
+        QString inner = sql_.trimmed();
+        while (inner.endsWith(QLatin1Char(';'))) inner.chop(1);
+        Params params = params_;
+        params << bounds.front().second;
+        stmt_ = std::make_unique<Statement>(*db_,
+                                            QStringLiteral("SELECT * FROM (%1) WHERE likelihood(%2 >= ?, 0.001)")
+                                                .arg(inner, quoteIdentifier(bounds.front().first)),
+                                            params);
+    }
+    return findFirst(atLeast(bounds));
+}
+
 bool RowSet::findFrom(int first, const Criterion& criterion) {
     for (int i = first; fetchTo(i); ++i) {
         if (criterion(rows_[i])) {
@@ -88,6 +109,7 @@ void RowSet::setBookmark(Bookmark mark) {
 }
 
 const Row& RowSet::row() const {
+    fetchTo(pos_);
     if (pos_ < 0 || pos_ >= static_cast<int>(rows_.size())) {
         throw DatabaseError(QStringLiteral("現在の行がありません。"));
     }
@@ -125,6 +147,25 @@ int compareValues(const QVariant& a, const QVariant& b) {
     const QByteArray x = storedText(a);
     const QByteArray y = storedText(b);
     return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool orderedFirstBy(const QString& sql, const QString& field) {
+    const int at = static_cast<int>(sql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive));
+    if (at < 0) return false;
+    QString tail = sql.mid(at + 8).trimmed();
+    while (tail.endsWith(QLatin1Char(';'))) tail = tail.chopped(1).trimmed();
+    // An ORDER BY inside a subquery, or a clause after it, says nothing of
+    // the rows' order.
+    for (const char* stop : {")", "LIMIT", "OFFSET", "UNION", "EXCEPT", "INTERSECT"})
+        if (tail.contains(QLatin1String(stop), Qt::CaseInsensitive)) return false;
+    QString first = tail.section(QLatin1Char(','), 0, 0).simplified();
+    if (first.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) return false;
+    if (first.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive)) first.chop(4);
+    if (first.contains(QLatin1Char(' '))) return false;  // a collation or an expression
+    first = first.section(QLatin1Char('.'), -1);
+    if (first.startsWith(QLatin1Char('"')) && first.endsWith(QLatin1Char('"')) && first.size() > 1)
+        first = first.mid(1, first.size() - 2);
+    return first == field;
 }
 
 RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bounds) {

@@ -14,8 +14,8 @@ namespace db {
 
 // The rows of one SQL query, read lazily in the query's order and kept once
 // read, so that moves back, bookmarks and the last row work without running
-// the query again. A row set lives inside one operation: it is released at
-// its end and nothing of it stays open between two events.
+// the query again. The query is prepared and read from its first use. A row set lives inside one operation: it is
+// released at its end and nothing of it stays open between two events.
 class RowSet {
 public:
     using Bookmark = int;
@@ -42,6 +42,14 @@ public:
     bool findFirst(const Criterion& criterion);
     // The same search from the row after the current one on.
     bool findNext(const Criterion& criterion);
+
+    // FindFirst with atLeast(bounds) for a query in ascending order of the
+    // first bound's field (a list's query in the order of its key): before
+    // the first row is read, that bound goes into the SQL, so that the index
+    // positions on it and the rows before it are never read; moves back then
+    // stop at the first row at or after the bound. A query whose text is not
+    // so ordered is searched as findFirst does.
+    bool findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds);
     bool noMatch() const { return noMatch_; }
 
     Bookmark bookmark() const;
@@ -54,12 +62,15 @@ public:
 
 private:
     // Reads rows until index i is cached or the result ends; false at the end.
-    bool fetchTo(int i);
+    bool fetchTo(int i) const;
     bool findFrom(int first, const Criterion& criterion);
 
-    std::unique_ptr<Statement> stmt_;
-    std::vector<Row> rows_;
-    bool done_ = false;
+    Database* db_;
+    QString sql_;
+    Params params_;
+    mutable std::unique_ptr<Statement> stmt_;
+    mutable std::vector<Row> rows_;
+    mutable bool done_ = false;
     int pos_ = 0;  // -1 before the first row, rows_.size() past the last once done
     bool noMatch_ = false;
 };
@@ -72,5 +83,8 @@ RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bound
 
 // Compares two stored values in SQLite's order (NULL < numbers < texts).
 int compareValues(const QVariant& a, const QVariant& b);
+
+// Whether the query's own (last) ORDER BY starts with the field, ascending.
+bool orderedFirstBy(const QString& sql, const QString& field);
 
 }  // namespace db

@@ -61,7 +61,7 @@ void bindOne(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
 }  // namespace
 
 Statement::Statement(Database& db, const QString& sql, const Params& params)
-    : db_(db), conn_(db.connection()), stmt_(nullptr, Release{conn_, sql, {}}) {
+    : db_(db), conn_(db.connection()), stmt_(nullptr, Release{conn_, sql, {}, {}}) {
     Connection& conn = *conn_;
     auto it = conn.idle.find(sql);
     if (it != conn.idle.end() && !it->empty()) {
@@ -70,6 +70,7 @@ Statement::Statement(Database& db, const QString& sql, const Params& params)
         --conn.idleCount;
         stmt_.reset(p.stmt);
         names_ = p.names;
+        index_ = p.index;
     } else {
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt* raw = nullptr;
@@ -79,10 +80,17 @@ Statement::Statement(Database& db, const QString& sql, const Params& params)
         const int columns = sqlite3_column_count(raw);
         auto names = std::make_shared<QStringList>();
         names->reserve(columns);
-        for (int i = 0; i < columns; ++i) names->append(QString::fromUtf8(sqlite3_column_name(raw, i)));
+        auto index = std::make_shared<QHash<QString, int>>();
+        for (int i = 0; i < columns; ++i) {
+            names->append(QString::fromUtf8(sqlite3_column_name(raw, i)));
+            // A name twice (a join) is found at its first place.
+            if (!index->contains(names->last())) index->insert(names->last(), i);
+        }
         names_ = std::move(names);
+        index_ = std::move(index);
     }
     stmt_.get_deleter().names = names_;
+    stmt_.get_deleter().index = index_;
     if (sqlite3_bind_parameter_count(stmt_.get()) != params.size()) {
         throw DatabaseError(QStringLiteral("データベースへの問い合わせの値の数が合いません。"));
     }
@@ -100,7 +108,7 @@ void Statement::Release::operator()(sqlite3_stmt* stmt) const {
         sqlite3_finalize(stmt);
         return;
     }
-    conn->idle[sql].push_back({stmt, names});
+    conn->idle[sql].push_back({stmt, names, index});
     ++conn->idleCount;
 }
 
@@ -164,7 +172,7 @@ Row Statement::row() const {
     QVariantList values;
     values.reserve(columns);
     for (int i = 0; i < columns; ++i) values.append(column(i));
-    return Row(names_, std::move(values));
+    return Row(names_, index_, std::move(values));
 }
 
 }  // namespace db

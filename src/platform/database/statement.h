@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -55,6 +56,7 @@ private:
         std::shared_ptr<Connection> conn;
         QString sql;
         std::shared_ptr<const QStringList> names;
+        std::shared_ptr<const QHash<QString, int>> index;
         void operator()(sqlite3_stmt* stmt) const;
     };
 
@@ -62,6 +64,7 @@ private:
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<sqlite3_stmt, Release> stmt_;
     std::shared_ptr<const QStringList> names_;
+    std::shared_ptr<const QHash<QString, int>> index_;
     bool cursor_ = false;
     bool parked_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
 
 #include "../database/database_error.h"
 #include "../messages/messages.h"
@@ -9,6 +11,28 @@
 #include "field_style.h"
 
 namespace widgets {
+
+namespace {
+
+// A fill changes a hundred cells and more: the view hears of them once, at
+// the end, rather than once a cell. Only texts, alignments and colours
+// change meanwhile, never the grid's shape.
+class QuietCells {
+public:
+    explicit QuietCells(ResultGrid& grid) : grid_(grid), blocker_(grid.view()->model()) {}
+    ~QuietCells() {
+        blocker_.unblock();
+        grid_.view()->viewport()->update();
+    }
+    QuietCells(const QuietCells&) = delete;
+    QuietCells& operator=(const QuietCells&) = delete;
+
+private:
+    ResultGrid& grid_;
+    QSignalBlocker blocker_;
+};
+
+}  // namespace
 
 PagedListGrid::PagedListGrid(PagedListSettings settings, QWidget* parent)
     : QObject(parent), settings_(std::move(settings)) {
@@ -169,7 +193,35 @@ void PagedListGrid::addPageKey(std::vector<PageKey>& history) {
 
 // --- filling --------------------------------------------------------------
 
+bool PagedListGrid::gridInShape() const {
+    return grid_->rows() == kGridRows && grid_->cols() == static_cast<int>(settings_.columns.size()) &&
+           grid_->fixedRows() == 1;
+}
+
+// The header row, the widths and the current cell as a new grid has them.
+void PagedListGrid::setupHeader() {
+    grid_->setCurrentCell(0, 0);
+    for (int c = 0; c < grid_->cols(); ++c) {
+        const GridColumn& column = settings_.columns[c];
+        grid_->setColumnWidthTwips(c, column.widthTwips);
+        grid_->setText(0, c, column.header);
+        if (column.headerAlignment) grid_->setCellAlignment(0, c, *column.headerAlignment);
+    }
+    rowKeys_.assign(kGridRows, {});
+}
+
 void PagedListGrid::setupGrid() {
+    if (gridInShape()) {
+        // The grid has its shape already: emptying the cells in place gives
+        // the same grid without making every cell anew.
+        {
+            const QuietCells quiet(*grid_);
+            for (int r = 1; r < kGridRows; ++r)
+                for (int c = 0; c < grid_->cols(); ++c) grid_->resetCell(r, c);
+        }
+        setupHeader();
+        return;
+    }
     grid_->setRows(0);
     grid_->setCols(0);
     grid_->setRows(kGridRows);
@@ -206,7 +258,9 @@ bool PagedListGrid::fillPage(FillKind kind) {
     std::vector<std::pair<QString, QVariant>> bounds;
     for (int i = 0; i < static_cast<int>(settings_.keyParts.size()); ++i)
         bounds.emplace_back(settings_.keyParts[i].field, pageKey_[i]);
-    const bool found = !rows.empty() && rows.findFirst(db::atLeast(bounds));
+    // The list's query is in the order of its key, so the first part of the
+    // page key can position the query in the index.
+    const bool found = rows.findFirstInOrder(bounds);
 
     if (!found) {
         if (kind == FillKind::NewListing) {
@@ -221,7 +275,31 @@ bool PagedListGrid::fillPage(FillKind kind) {
     }
 
     rowCount_ = 0;
-    setupGrid();
+    // A grid in its shape is filled in place: each cell written is made as
+    // new with its text, and the cells no row wrote are emptied afterwards
+    // (also when reading fails half way), so the grid ends as a grid set up
+    // afresh and then filled.
+    const bool inPlace = gridInShape();
+    if (inPlace)
+        setupHeader();
+    else
+        setupGrid();
+    const int cols = grid_->cols();
+    std::vector<char> written(static_cast<std::size_t>(kGridRows * cols), 0);
+    struct EmptyTheRest {
+        ResultGrid& grid;
+        const std::vector<char>& written;
+        int cols;
+        bool active;
+        ~EmptyTheRest() {
+            if (!active) return;
+            for (int r = 1; r < kGridRows; ++r)
+                for (int c = 0; c < cols; ++c)
+                    if (!written[static_cast<std::size_t>(r * cols + c)]) grid.resetCell(r, c);
+        }
+    };
+    const QuietCells quiet(*grid_);
+    const EmptyTheRest emptyTheRest{*grid_, written, cols, inPlace};
     while (!rows.eof()) {
         const db::Row& row = rows.row();
         ++rowsRead_;
@@ -231,7 +309,7 @@ bool PagedListGrid::fillPage(FillKind kind) {
             pageKey_ = keyOf(row);
             rowsShown_ = rowCount_;
             if (rowCount_ == 1) addPageKey(startKeys_);
-            RowCells cells(*grid_, rowCount_);
+            RowCells cells(*grid_, rowCount_, inPlace ? &written[static_cast<std::size_t>(rowCount_ * cols)] : nullptr);
             if (settings_.writeCells) settings_.writeCells(row, cells);
             if (settings_.pickKeys) rowKeys_[rowCount_] = settings_.pickKeys(row);
         }

@@ -56,19 +56,29 @@ enum class PreviousPageSearch { StopsAtEmptySlot, AllSlots };
 enum class Histories { Keep, Erase };
 
 // The cells of the grid row being filled, handed to the list's cell writer.
+// A fill in place hands it the row's marks of the columns written, and each
+// cell written starts as a new cell.
 class RowCells {
 public:
-    RowCells(ResultGrid& grid, int row) : grid_(grid), row_(row) {}
+    RowCells(ResultGrid& grid, int row, char* written = nullptr) : grid_(grid), row_(row), written_(written) {}
     int gridRow() const { return row_; }
-    void set(int column, const QString& text) { grid_.setText(row_, column, text); }
-    void set(int column, const QString& text, Qt::Alignment alignment) {
-        grid_.setText(row_, column, text);
-        grid_.setCellAlignment(row_, column, alignment);
-    }
+    void set(int column, const QString& text) { write(column, text, std::nullopt); }
+    void set(int column, const QString& text, Qt::Alignment alignment) { write(column, text, alignment); }
 
 private:
+    void write(int column, const QString& text, std::optional<Qt::Alignment> alignment) {
+        if (written_) {
+            grid_.resetCell(row_, column, text, alignment);
+            if (column >= 0 && column < grid_.cols()) written_[column] = 1;
+            return;
+        }
+        grid_.setText(row_, column, text);
+        if (alignment) grid_.setCellAlignment(row_, column, *alignment);
+    }
+
     ResultGrid& grid_;
     int row_;
+    char* written_;
 };
 
 // What the list keeps of the row picked, taken at the click: the row's cells
@@ -191,6 +201,8 @@ private:
     enum class FillKind { Page, NewListing };
 
     bool fillPage(FillKind kind);
+    bool gridInShape() const;
+    void setupHeader();
     PageKey keyOf(const db::Row& row) const;
     QVariant normalised(int part, const QVariant& value) const;
     bool partEmpty(const PageKey& key, int part) const;

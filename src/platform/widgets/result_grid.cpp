@@ -16,6 +16,12 @@ namespace {
 constexpr int kExplicitAlignment = Qt::UserRole + 1;
 
 Qt::Alignment generalAlignment(const QString& text) {
+    // Most cells start with a letter: no number, and no need to ask the
+    // expression.
+    const QChar first = text.isEmpty() ? QChar() : text.front();
+    if (text.isEmpty() ||
+        (!first.isSpace() && !first.isDigit() && first != QLatin1Char('+') && first != QLatin1Char('-')))
+        return Qt::AlignLeft | Qt::AlignVCenter;
     static const QRegularExpression number(QStringLiteral(R"(^\s*[-+]?(\d{1,3}(,\d{3})+|\d+)(\.\d+)?\s*$)"));
     const Qt::Alignment horizontal = number.match(text).hasMatch() ? Qt::AlignRight : Qt::AlignLeft;
     return horizontal | Qt::AlignVCenter;
@@ -95,6 +101,21 @@ void ResultGrid::ensureItems() {
             item->setTextAlignment(generalAlignment(QString()));
             view_->setItem(r, c, item);
         }
+    }
+}
+
+void ResultGrid::resetCell(int row, int col, const QString& text, std::optional<Qt::Alignment> alignment) {
+    QTableWidgetItem* item = cell(row, col);
+    if (!item) return;
+    item->setBackground(cellColour_);
+    item->setText(text);
+    if (alignment) {
+        if (!(*alignment & Qt::AlignVertical_Mask)) *alignment |= Qt::AlignVCenter;
+        item->setData(kExplicitAlignment, true);
+        item->setTextAlignment(*alignment);
+    } else {
+        item->setData(kExplicitAlignment, false);
+        item->setTextAlignment(generalAlignment(text));
     }
 }
 

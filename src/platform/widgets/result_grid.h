@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTableWidget;
@@ -46,6 +47,11 @@ public:
     void setCurrentCell(int row, int col);
     int currentRow() const { return currentRow_; }
     int currentCol() const { return currentCol_; }
+
+    // Gives a data cell the state of a new one holding the text: the cell
+    // colour, and the alignment given or else the general one.
+    void resetCell(int row, int col, const QString& text = QString(),
+                   std::optional<Qt::Alignment> alignment = std::nullopt);
 
     void setText(int row, int col, const QString& text);
     QString text(int row, int col) const;
