@@ -1,5 +1,6 @@
 #include "bulk_rows.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace records::detail {
@@ -18,6 +19,40 @@ QVariant isoDateText(const OptionalDate& date) {
                            char('0' + d / 10),
                            char('0' + d % 10)};
     return QVariant(QString::fromLatin1(text, 10));
+}
+
+void readAt(const db::Statement& rows, int i, qint16& value) {
+    const QVariant v = rows.column(i);
+    value = static_cast<qint16>(v.isNull() ? 0 : v.toLongLong());
+}
+void readAt(const db::Statement& rows, int i, qint64& value) {
+    const QVariant v = rows.column(i);
+    value = v.isNull() ? 0 : v.toLongLong();
+}
+void readAt(const db::Statement& rows, int i, QString& value) {
+    const QVariant v = rows.column(i);
+    value = v.isNull() ? QString() : v.toString();
+}
+void readAt(const db::Statement& rows, int i, std::optional<QString>& value) {
+    const QVariant v = rows.column(i);
+    if (v.isNull())
+        value.reset();
+    else
+        value = v.toString();
+}
+void readAt(const db::Statement& rows, int i, OptionalDate& value) {
+    const QVariant v = rows.column(i);
+    value.reset();
+    if (v.isNull()) return;
+    const QString text = v.toString();
+    // The stored form "yyyy-mm-dd" read by hand; anything else as Row reads it.
+    auto digit = [&](int k) { return k < text.size() && text.at(k).isDigit() ? text.at(k).unicode() - u'0' : -1; };
+    const int d[8] = {digit(0), digit(1), digit(2), digit(3), digit(5), digit(6), digit(8), digit(9)};
+    const bool plain = text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
+                       std::all_of(std::begin(d), std::end(d), [](int x) { return x >= 0 && x <= 9; });
+    const QDate date = plain ? QDate(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3], d[4] * 10 + d[5], d[6] * 10 + d[7])
+                             : QDate::fromString(text.left(10), Qt::ISODate);
+    if (date.isValid()) value = date;
 }
 
 QString updateByRowidSql(const QString& table, const QStringList& fields) {

@@ -53,6 +53,25 @@ QString insertSql(const QString& table, const std::vector<Column<R>>& columns) {
         .arg(db::quoteIdentifier(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
+// The same INSERT that stores nothing when the row would break a unique
+// index (Database::execute then returns 0), or, given `updateOn` (the key of
+// a unique index), rewrites every other column of the row holding that key.
+template <class R>
+QString insertIfFreeSql(const QString& table, const std::vector<Column<R>>& columns) {
+    return insertSql(table, columns) + QStringLiteral(" ON CONFLICT DO NOTHING");
+}
+template <class R>
+QString insertOrRewriteSql(const QString& table, const std::vector<Column<R>>& columns, const QStringList& updateOn) {
+    QStringList keys, sets;
+    for (const QString& k : updateOn) keys << db::quoteIdentifier(k);
+    for (const Column<R>& c : columns) {
+        if (updateOn.contains(c.name)) continue;
+        sets << QStringLiteral("%1 = excluded.%1").arg(db::quoteIdentifier(c.name));
+    }
+    return insertSql(table, columns) + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2")
+                                           .arg(keys.join(QStringLiteral(", ")), sets.join(QStringLiteral(", ")));
+}
+
 template <class R>
 db::Params insertValues(const R& record, const std::vector<Column<R>>& columns) {
     db::Params values;
@@ -83,15 +102,34 @@ db::Params updateValues(const R& record, const std::vector<Column<R>>& columns, 
 // them: a walk of the whole index in one statement.
 QString wholeIndexSql(db::Database& db, const QString& index);
 
-// Visits every row of the index's table in that order as a record of R;
-// false when the table holds no row.
+// A column's value read as Row's conveniences read it (NULL as 0, the
+// empty text, no date), by its position in the statement.
+void readAt(const db::Statement& rows, int i, qint16& value);
+void readAt(const db::Statement& rows, int i, qint64& value);
+void readAt(const db::Statement& rows, int i, QString& value);
+void readAt(const db::Statement& rows, int i, OptionalDate& value);
+void readAt(const db::Statement& rows, int i, std::optional<QString>& value);
+
+// Visits every row of the index's table in that order as a record of R
+// (as R::fromRow reads it, with the columns found once by position rather
+// than by name in every row); false when the table holds no row.
 template <class R, class Visit>
-bool walkWholeIndex(db::Database& db, const QString& index, const Visit& visit) {
+bool walkWholeIndex(db::Database& db, const QString& index, const std::vector<Column<R>>& columns, const Visit& visit) {
     db::Statement rows(db, wholeIndexSql(db, index));
+    std::vector<std::pair<int, const Column<R>*>> read;
     bool any = false;
     while (rows.step()) {
-        any = true;
-        visit(R::fromRow(rows.row()));
+        if (!any) {
+            const QStringList& names = *rows.columnNames();
+            for (const Column<R>& c : columns) {
+                const int i = static_cast<int>(names.indexOf(c.name));
+                if (i >= 0) read.emplace_back(i, &c);
+            }
+            any = true;
+        }
+        R record;
+        for (const auto& [i, c] : read) std::visit([&](auto member) { readAt(rows, i, record.*member); }, c->member);
+        visit(record);
     }
     return any;
 }

@@ -380,29 +380,18 @@ namespace records {
 
 namespace {
 
-const QString kHouseholdKeyRow = QStringLiteral("SELECT rowid FROM tbl_danka WHERE tbldnk_no1 = ? AND tbldnk_no2 = ?");
-
-// The rowid of the household stored under the numbers; 0 when none is.
-qint64 householdRowid(db::Database& db, qint16 no1, qint16 no2) {
-    db::Statement find(db, kHouseholdKeyRow, {no1, no2});
-    return find.step() ? find.row().at(0).toLongLong() : 0;
+// Adds the household unless its numbers are in use (idxdnk_no is unique):
+// false when nothing was stored.
+bool insertHouseholdIfFree(db::Database& db, const Household& record) {
+    static const QString sql = detail::insertIfFreeSql(tbl_danka, householdColumns());
+    return db.execute(sql, detail::insertValues(record, householdColumns())) == 1;
 }
 
-void insertHousehold(db::Database& db, const Household& record) {
-    static const QString sql = detail::insertSql(tbl_danka, householdColumns());
+// Adds the household, or rewrites every field but the numbers of the one
+// stored under its numbers.
+void insertOrRewriteHousehold(db::Database& db, const Household& record) {
+    const QString sql = detail::insertOrRewriteSql(tbl_danka, householdColumns(), db.indexInfo(idxdnk_no).keys);
     db.execute(sql, detail::insertValues(record, householdColumns()));
-}
-
-// Every field but the two numbers, which are the key it was found by.
-void rewriteImportedHousehold(db::Database& db, const Household& record, qint64 rowid) {
-    static const QStringList fields = [] {
-        QStringList names;
-        for (const auto& c : householdColumns())
-            if (c.name != QLatin1String("tbldnk_no1") && c.name != QLatin1String("tbldnk_no2")) names << c.name;
-        return names;
-    }();
-    static const QString sql = detail::updateByRowidSql(tbl_danka, fields);
-    db.execute(sql, detail::updateValues(record, householdColumns(), fields, rowid));
 }
 
 // Issues past numbers in use, so a counter that lags behind the table never
@@ -411,9 +400,7 @@ HouseholdImportWrite writeUnderIssuedNumber(db::Database& db, detail::NumberRun&
     const bool stored = detail::addUnderNextFreeNumber(numbers, [&](qint16 number) {
         record.tbldnk_no1 = number;
         record.tbldnk_no2 = 0;
-        if (householdRowid(db, record.tbldnk_no1, record.tbldnk_no2) != 0) return false;
-        insertHousehold(db, record);
-        return true;
+        return insertHouseholdIfFree(db, record);
     });
     return stored ? HouseholdImportWrite::Stored : HouseholdImportWrite::CounterExhausted;
 }
@@ -426,16 +413,16 @@ void importHouseholds(db::Database& db, HouseholdImportRule rule,
     if (rule == HouseholdImportRule::IssueNumbers) db.execute(QStringLiteral("DELETE FROM tbl_danka"));
     detail::NumberRun numbers(db, CounterName::檀家);
     const HouseholdImportWriter write = [&db, &numbers, rule](Household& record) {
-        if (rule == HouseholdImportRule::IssueNumbers) return writeUnderIssuedNumber(db, numbers, record);
-        const qint64 rowid = householdRowid(db, record.tbldnk_no1, record.tbldnk_no2);
-        if (rowid == 0) {
-            insertHousehold(db, record);
-        } else if (rule == HouseholdImportRule::UpdateExisting) {
-            rewriteImportedHousehold(db, record, rowid);
-        } else {
-            return HouseholdImportWrite::NumberInUse;
+        switch (rule) {
+            case HouseholdImportRule::IssueNumbers:
+                return writeUnderIssuedNumber(db, numbers, record);
+            case HouseholdImportRule::UpdateExisting:
+                insertOrRewriteHousehold(db, record);
+                return HouseholdImportWrite::Stored;
+            case HouseholdImportRule::RejectExisting:
+                break;
         }
-        return HouseholdImportWrite::Stored;
+        return insertHouseholdIfFree(db, record) ? HouseholdImportWrite::Stored : HouseholdImportWrite::NumberInUse;
     };
     run(write);
     numbers.finish();
@@ -443,7 +430,7 @@ void importHouseholds(db::Database& db, HouseholdImportRule rule,
 }
 
 bool walkAllHouseholds(db::Database& db, const std::function<void(const Household&)>& visit) {
-    return detail::walkWholeIndex<Household>(db, idxdnk_no, visit);
+    return detail::walkWholeIndex(db, idxdnk_no, householdColumns(), visit);
 }
 
 }  // namespace records

@@ -242,11 +242,6 @@ namespace records {
 
 namespace {
 
-bool managementNumberInUse(db::Database& db, qint16 no) {
-    db::Statement find(db, QStringLiteral("SELECT 1 FROM tbl_ohaka WHERE tblhak_no = ?"), {no});
-    return find.step();
-}
-
 // The first plot of the section and lot in index order; 0 when none.
 qint64 plotRowidAt(db::Database& db, const QString& section, const QString& lot) {
     db::Statement find(db,
@@ -257,12 +252,11 @@ qint64 plotRowidAt(db::Database& db, const QString& section, const QString& lot)
 }
 
 GraveImportWrite addUnderNewNumber(db::Database& db, detail::NumberRun& numbers, GravePlot record) {
-    static const QString insert = detail::insertSql(tbl_ohaka, plotColumns());
+    // idxhak_no is unique: a number in use stores nothing.
+    static const QString insert = detail::insertIfFreeSql(tbl_ohaka, plotColumns());
     const bool stored = detail::addUnderNextFreeNumber(numbers, [&](qint16 number) {
-        if (managementNumberInUse(db, number)) return false;
         record.tblhak_no = number;
-        db.execute(insert, detail::insertValues(record, plotColumns()));
-        return true;
+        return db.execute(insert, detail::insertValues(record, plotColumns())) == 1;
     });
     return stored ? GraveImportWrite::Stored : GraveImportWrite::CounterExhausted;
 }
@@ -300,7 +294,7 @@ void importGraves(db::Database& db, GraveImportRule rule, const std::function<vo
 }
 
 bool walkAllPlots(db::Database& db, const std::function<void(const GravePlot&)>& visit) {
-    return detail::walkWholeIndex<GravePlot>(db, idxhak_banchi12, visit);
+    return detail::walkWholeIndex(db, idxhak_banchi12, plotColumns(), visit);
 }
 
 }  // namespace records

@@ -41,15 +41,19 @@ QString CsvReader::readValue() {
     if (pos_ < n && text_.at(pos_) == QLatin1Char('"')) {
         ++pos_;
         QString value;
-        while (pos_ < n) {
+        for (;;) {
             const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
+            const qsizetype end = quote < 0 ? n : quote;
+            // Most values hold no quote: taken in one piece.
+            if (value.isEmpty())
+                value = text_.mid(pos_, end - pos_);
+            else
+                value += QStringView(text_).mid(pos_, end - pos_);
             if (quote < 0) {
                 // No closing quote: the rest of the text is the value.
-                value += QStringView(text_).mid(pos_);
                 pos_ = n;
                 return value;
             }
-            value += QStringView(text_).mid(pos_, quote - pos_);
             pos_ = quote + 1;
             if (pos_ < n && text_.at(pos_) == QLatin1Char('"')) {
                 value += QLatin1Char('"');
