@@ -1,5 +1,6 @@
 #include "file_chooser_panel.h"
 
+#include <database/database.h>
 #include <files/file_lists.h>
 #include <messages/messages.h>
 
@@ -81,7 +82,7 @@ FileChooserPanel::FileChooserPanel(Side side, QString messageTitle, bool errorFi
     // Every panel starts in the folder that was current when the program
     // started; choosing folders never changes it.
     fillDrives();
-    showFolder(QDir::currentPath());
+    showFolder(db::Database::directory());
 }
 
 QString FileChooserPanel::fileName() const { return name_->text(); }
