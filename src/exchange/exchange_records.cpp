@@ -13,20 +13,17 @@ const QString k0 = QStringLiteral("0");
 QString number(qint64 n) { return QString::number(n); }
 
 // "yyyy/mm/dd", written by hand: the exports write one for most values.
-QString slashDate(const QDate& d) {
-    const int y = d.year(), m = d.month(), day = d.day();
-    if (y < 1000 || y > 9999) return records::slashDate(d);
-    const char16_t text[10] = {char16_t(u'0' + y / 1000),
-                               char16_t(u'0' + y / 100 % 10),
-                               char16_t(u'0' + y / 10 % 10),
-                               char16_t(u'0' + y % 10),
-                               u'/',
-                               char16_t(u'0' + m / 10),
-                               char16_t(u'0' + m % 10),
-                               u'/',
-                               char16_t(u'0' + day / 10),
-                               char16_t(u'0' + day % 10)};
-    return QString(reinterpret_cast<const QChar*>(text), 10);
+QString slashDate(const QDate& date) {
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999) return records::slashDate(date);
+    QString text(10, Qt::Uninitialized);
+    QChar* c = text.data();
+    const int digits[8] = {y / 1000, y / 100 % 10, y / 10 % 10, y % 10, m / 10, m % 10, d / 10, d % 10};
+    const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i) c[at[i]] = QChar(u'0' + digits[i]);
+    c[4] = c[7] = QLatin1Char('/');
+    return text;
 }
 QString dateText(const records::OptionalDate& d) { return d ? slashDate(*d) : QString(); }
 
