@@ -80,6 +80,7 @@ struct ReturnCase {
     const char* closer;
     int expected;  // index into the marker-sorted plots, 0 for none
 };
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
 
 class PickerReturns : public GravePickerTest, public ::testing::WithParamInterface<ReturnCase> {};
 

@@ -77,6 +77,7 @@ struct FieldCase {
     const char* value;
     const char* message;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 class PlotEntryChecks : public PlotEntryTest, public ::testing::WithParamInterface<FieldCase> {};
 

@@ -23,6 +23,7 @@ struct TimeCase {
     qint16 minute;
     QString shown;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
 class StartTimeTextTest : public ::testing::TestWithParam<TimeCase> {};
 

@@ -97,6 +97,7 @@ struct CheckCase {
     QString offering;
     QString message;  // empty: the check passes
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class ServiceCheckTest : public ServiceRecordTest, public ::testing::WithParamInterface<CheckCase> {};
 
