@@ -10,12 +10,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -147,7 +145,9 @@ QLineEdit* box(const QString& name, int maxLength, int shownCharacters, QWidget*
     onClicked(削除, [this] { deleteEntry(); });
 
     SetupGrid(0);
-    fitGrid();
+    // The header and fourteen entry rows, the four columns and room for the
+    // scroll bar a longer category needs.
+    マスタ一->fitToColumns(kVisibleEntries);
 }
 
 void マスター登::load() {
@@ -184,17 +184,6 @@ void マスター登::SetupGrid(int entryCount) {
     ClickedColumn = 0;
     HighlightedRow = 0;
     HighlightedColumn = 0;
-}
-
-// The grid's size: its header and fourteen entry rows, the four columns and
-// room for the scroll bar a longer category needs.
-void マスター登::fitGrid() {
-    QTableWidget* view = マスタ一->view();
-    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < 4; ++c) width += view->columnWidth(c);
-    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
-                       kVisibleEntries * view->verticalHeader()->defaultSectionSize();
-    マスタ一->setFixedSize(width, height);
 }
 
 void マスター登::ListCategory() {

@@ -45,7 +45,6 @@ private:
     void CheckShortName();
     void confirm();
     void deleteEntry();
-    void fitGrid();
 
     QGroupBox* Frame1;
     QRadioButton* 続柄;

@@ -99,7 +99,7 @@ constexpr qint16 kFeeNoticeLabels = 2;
 }
 
 void お墓通::buildLayout() {
-    sizeListGrid(*list);
+    list->grid()->fitToColumns(kListRows);
     auto* top = new QHBoxLayout;
     top->addWidget(range);
     top->addWidget(表示);

@@ -43,7 +43,7 @@ const QString kDisposed = QStringLiteral("指定されたお墓は廃棄処分�
 const QColor kLockedText{0, 0, 255};
 
 QLineEdit* lockedBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth) {
-    QLineEdit* box = plot_form::displayBox(parent, name, widthChars, halfWidth);
+    QLineEdit* box = field_style::makeDisplayBox(parent, name, widthChars, !halfWidth);
     box->setMaxLength(maxLength);
     field_style::setTextColour(box, kLockedText);
     return box;
@@ -62,8 +62,8 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     setFont(widgets::ResultGrid::listFont(9.75));
     using namespace plot_form;
 
-    frm13_dankag = displayBox(this, QStringLiteral("frm13_dankag"), 14, false);
-    frm13_dankak = displayBox(this, QStringLiteral("frm13_dankak"), 14, false);
+    frm13_dankag = field_style::makeDisplayBox(this, QStringLiteral("frm13_dankag"), 14, true);
+    frm13_dankak = field_style::makeDisplayBox(this, QStringLiteral("frm13_dankak"), 14, true);
     檀家区分 = new QGroupBox(this);
     檀家区分->setObjectName(QStringLiteral("檀家区分"));
     frm13_dnkkbn1 = option(檀家区分, QStringLiteral("frm13_dnkkbn1"), QStringLiteral("檀家"));
@@ -72,7 +72,7 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     檀家区分->setAttribute(Qt::WA_TransparentForMouseEvents);
     檀家区分->setFocusPolicy(Qt::NoFocus);
     for (QRadioButton* o : {frm13_dnkkbn1, frm13_dnkkbn2}) o->setFocusPolicy(Qt::NoFocus);
-    frm13_no = displayBox(this, QStringLiteral("frm13_no"), 6, true);
+    frm13_no = field_style::makeDisplayBox(this, QStringLiteral("frm13_no"), 6, false);
 
     お墓の情報 = new QGroupBox(QStringLiteral("お墓の情報"), this);
     お墓の情報->setObjectName(QStringLiteral("お墓の情報"));
@@ -93,20 +93,20 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     frm13_all_bohyo = new QListWidget(this);
     frm13_all_bohyo->setObjectName(QStringLiteral("frm13_all_bohyo"));
     field_style::setBackground(frm13_all_bohyo, field_style::kDisplayBox);
-    frm13_all_bohyo->setFixedWidth(charWidth(this, 14, true));
+    frm13_all_bohyo->setFixedWidth(field_style::textWidth(this, 14, true));
     区画紐付 = button(this, QStringLiteral("区画紐付"), QStringLiteral("区画でお墓の紐付け"));
     墓標紐付 = button(this, QStringLiteral("墓標紐付"), QStringLiteral("墓標でお墓の紐付け"));
 
     檀家の情報 = new QGroupBox(QStringLiteral("檀家の情報(入力不可)"), this);
     檀家の情報->setObjectName(QStringLiteral("檀家の情報"));
     QGroupBox* h = 檀家の情報;
-    frm13_toshug = displayBox(h, QStringLiteral("frm13_toshug"), 14, false);
-    frm13_toshuk = displayBox(h, QStringLiteral("frm13_toshuk"), 14, false);
-    frm13_yubinno = displayBox(h, QStringLiteral("frm13_yubinno"), 8, true);
-    frm13_jyusho1 = displayBox(h, QStringLiteral("frm13_jyusho1"), 20, false);
-    frm13_jyusho2 = displayBox(h, QStringLiteral("frm13_jyusho2"), 20, false);
-    frm13_tel = displayBox(h, QStringLiteral("frm13_tel"), 14, true);
-    frm13_dnkbiko = displayBox(h, QStringLiteral("frm13_dnkbiko"), 20, false);
+    frm13_toshug = field_style::makeDisplayBox(h, QStringLiteral("frm13_toshug"), 14, true);
+    frm13_toshuk = field_style::makeDisplayBox(h, QStringLiteral("frm13_toshuk"), 14, true);
+    frm13_yubinno = field_style::makeDisplayBox(h, QStringLiteral("frm13_yubinno"), 8, false);
+    frm13_jyusho1 = field_style::makeDisplayBox(h, QStringLiteral("frm13_jyusho1"), 20, true);
+    frm13_jyusho2 = field_style::makeDisplayBox(h, QStringLiteral("frm13_jyusho2"), 20, true);
+    frm13_tel = field_style::makeDisplayBox(h, QStringLiteral("frm13_tel"), 14, false);
+    frm13_dnkbiko = field_style::makeDisplayBox(h, QStringLiteral("frm13_dnkbiko"), 20, true);
 
     照会 = button(this, QStringLiteral("照会"), QStringLiteral("照会"));
     更新 = button(this, QStringLiteral("更新"), QStringLiteral("更新"));

@@ -74,7 +74,7 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
 }
 
 void お墓一::buildLayout() {
-    sizeListGrid(*list);
+    list->grid()->fitToColumns(kListRows);
     auto* head = new QHBoxLayout;
     head->addWidget(plot_form::label(this, QStringLiteral("お墓の位置(区画）")));
     head->addWidget(frm21_block);

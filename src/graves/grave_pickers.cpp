@@ -76,7 +76,7 @@ GravePicker::GravePicker(const QString& name, const QString& caption, const QStr
 }
 
 void GravePicker::buildLayout(QWidget* top) {
-    sizeListGrid(*list);
+    list->grid()->fitToColumns(kListRows);
     widgets::ResultGrid* grid = list->grid();
 
     auto* head = new QHBoxLayout;

@@ -13,15 +13,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <cmath>
 
 namespace {
@@ -65,14 +62,14 @@ std::array<widgets::EraDateEntry*, 4> makePlotDateEntries(QWidget* parent) {
         const QString p = QString::fromUtf8(kDatePrefixes[i]);
         entry->setObjectNames(p + QStringLiteral("年号"), p + QStringLiteral("年"), p + QStringLiteral("月"),
                               p + QStringLiteral("日"), p + QStringLiteral("YMD"));
-        entry->Era->setFixedWidth(plot_form::charWidth(parent, 3, true) + 24);
+        entry->Era->setFixedWidth(field_style::textWidth(parent, 3, true) + 24);
         for (QComboBox* number : {entry->Year, entry->Month, entry->Day})
-            number->setFixedWidth(plot_form::charWidth(parent, 3, false) + 24);
+            number->setFixedWidth(field_style::textWidth(parent, 3, false) + 24);
         QLineEdit* western = entry->WesternDate;
         field_style::setBackground(western, QColor(255, 255, 192));
         western->setAlignment(Qt::AlignRight);
         western->setFocusPolicy(Qt::NoFocus);
-        western->setFixedWidth(plot_form::charWidth(parent, 10, false));
+        western->setFixedWidth(field_style::textWidth(parent, 10, false));
         entries[i] = entry;
     }
     return entries;
@@ -205,18 +202,10 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
 
 namespace plot_form {
 
-int charWidth(const QWidget* widget, int count, bool fullWidth) {
-    return field_style::textWidth(widget, count, fullWidth);
-}
-
 QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth) {
     QLineEdit* box = field_style::makeEntryBox(parent, name, maxLength, halfWidth);
     box->setFixedWidth(field_style::textWidth(box, widthChars, !halfWidth));
     return box;
-}
-
-QLineEdit* displayBox(QWidget* parent, const QString& name, int widthChars, bool halfWidth) {
-    return field_style::makeDisplayBox(parent, name, widthChars, !halfWidth);
 }
 
 QLabel* label(QWidget* parent, const QString& caption) { return new QLabel(caption, parent); }
@@ -288,15 +277,4 @@ void SelectSection(QComboBox* block, widgets::PagedListGrid& list, QString& sect
         return;
     }
     list.startListing(widgets::Histories::Erase);
-}
-
-void sizeListGrid(widgets::PagedListGrid& list) {
-    constexpr int kVisibleRows = 20;
-    widgets::ResultGrid* grid = list.grid();
-    QTableWidget* view = grid->view();
-    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < view->columnCount(); ++c) width += view->columnWidth(c);
-    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
-                       kVisibleRows * view->verticalHeader()->defaultSectionSize();
-    grid->setFixedSize(width, height);
 }

@@ -82,10 +82,8 @@ PlotBoxes makePlotBoxes(QWidget* screen, QWidget* frame, QLineEdit* section, QLi
 // Small builders of the grave screens' controls.
 namespace plot_form {
 QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth);
-QLineEdit* displayBox(QWidget* parent, const QString& name, int widthChars, bool halfWidth);
 QLabel* label(QWidget* parent, const QString& caption);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
-int charWidth(const QWidget* widget, int count, bool fullWidth);
 // Shows a text in a typable combo box exactly, whether or not its list has it.
 void showText(QComboBox* combo, const QString& text);
 }  // namespace plot_form
@@ -130,5 +128,5 @@ QComboBox* makeSectionBox(QWidget* parent);
 // screen's title), otherwise the section is listed from its first page.
 void SelectSection(QComboBox* block, widgets::PagedListGrid& list, QString& section, const QString& title);
 
-// The list's grid at a size that shows its columns and twenty rows.
-void sizeListGrid(widgets::PagedListGrid& list);
+// The grave lists show this many rows of a page; the rest scrolls.
+inline constexpr int kListRows = 20;

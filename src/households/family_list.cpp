@@ -11,13 +11,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,12 +113,7 @@ void 家族一::buildLayout() {
     // The grid is as wide as its columns and shows kVisibleRows rows; the
     // rest of a page scrolls.
     widgets::ResultGrid* grid = list->grid();
-    QTableWidget* view = grid->view();
-    int width = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < view->columnCount(); ++c) width += view->columnWidth(c);
-    const int height = 2 * view->frameWidth() + view->horizontalHeader()->sizeHint().height() +
-                       kVisibleRows * view->verticalHeader()->defaultSectionSize();
-    grid->setFixedSize(width, height);
+    grid->fitToColumns(kVisibleRows);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {個別照会, list->previousPageButton(), list->nextPageButton()}) {

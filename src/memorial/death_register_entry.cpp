@@ -35,9 +35,9 @@
 
 namespace {
 
-using service_widgets::displayBox;
+using field_style::makeDisplayBox;
+using field_style::textWidth;
 using service_widgets::label;
-using service_widgets::widthOf;
 
 const QString kTitle = QStringLiteral("過去帳登録");
 const QString kServicesScreen = QStringLiteral("法要個");
@@ -82,7 +82,7 @@ QLineEdit* entryBox(const QString& name, int maxLength, bool halfWidth, QWidget*
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    box->setFixedWidth(widthOf(box, maxLength, !halfWidth));
+    box->setFixedWidth(textWidth(box, maxLength, !halfWidth));
     return box;
 }
 
@@ -90,7 +90,7 @@ QComboBox* pickBox(const QString& name, int characters, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     widgets::makeTypable(combo);
-    combo->setFixedWidth(widthOf(combo, characters, true) + 24);
+    combo->setFixedWidth(textWidth(combo, characters, true) + 24);
     return combo;
 }
 
@@ -98,7 +98,7 @@ QListWidget* listBox(const QString& name, int characters, int lines, QWidget* pa
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     field_style::setBackground(list, field_style::kDisplayBox);
-    list->setFixedWidth(widthOf(list, characters, true) + 24);
+    list->setFixedWidth(textWidth(list, characters, true) + 24);
     list->setFixedHeight(list->fontMetrics().height() * lines + 8);
     // Reached by a click only: focus coming to a list by itself would pick
     // its first line and load it over the boxes.
@@ -145,9 +145,9 @@ void uncheck(QRadioButton* button) {
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm11_dankag = displayBox(QStringLiteral("frm11_dankag"), 15, true, this);
-    frm11_dankak = displayBox(QStringLiteral("frm11_dankak"), 15, true, this);
-    frm11_no = displayBox(QStringLiteral("frm11_no"), 6, false, this);
+    frm11_dankag = makeDisplayBox(this, QStringLiteral("frm11_dankag"), 15, true);
+    frm11_dankak = makeDisplayBox(this, QStringLiteral("frm11_dankak"), 15, true);
+    frm11_no = makeDisplayBox(this, QStringLiteral("frm11_no"), 6, false);
     frm11_zoknameg = entryBox(QStringLiteral("frm11_zoknameg"), 25, false, this);
     frm11_zoknamek = entryBox(QStringLiteral("frm11_zoknamek"), 25, false, this);
 
@@ -155,9 +155,9 @@ void uncheck(QRadioButton* button) {
                            const QString& western) {
         auto* entry = new widgets::EraDateEntry(this);
         entry->setObjectNames(era, year, month, day, western);
-        entry->Era->setFixedWidth(widthOf(this, 4, true) + 24);
+        entry->Era->setFixedWidth(textWidth(this, 4, true) + 24);
         for (QComboBox* number : {entry->Year, entry->Month, entry->Day}) {
-            number->setFixedWidth(widthOf(this, 3, false) + 24);
+            number->setFixedWidth(textWidth(this, 3, false) + 24);
             number->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
         }
         QLineEdit* westernBox = entry->WesternDate;
@@ -165,7 +165,7 @@ void uncheck(QRadioButton* button) {
         westernBox->setReadOnly(true);
         westernBox->setFocusPolicy(Qt::NoFocus);
         westernBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        westernBox->setFixedWidth(widthOf(this, 10, false));
+        westernBox->setFixedWidth(textWidth(this, 10, false));
         if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
             row->insertWidget(row->indexOf(westernBox), label(QStringLiteral("西暦"), entry));
         return entry;
@@ -175,7 +175,7 @@ void uncheck(QRadioButton* button) {
     命日 = makeDate(QStringLiteral("命日元号"), QStringLiteral("命日年"), QStringLiteral("命日月"),
                     QStringLiteral("命日付"), QStringLiteral("命日YMD"));
 
-    frm11_kyounen = displayBox(QStringLiteral("frm11_kyounen"), 3, false, this);
+    frm11_kyounen = makeDisplayBox(this, QStringLiteral("frm11_kyounen"), 3, false);
     frm11_kyounen->setMaxLength(3);
     frm11_kyounen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frm11_kaimyoug = entryBox(QStringLiteral("frm11_kaimyoug"), 25, false, this);

@@ -22,7 +22,7 @@
 
 namespace {
 
-using service_widgets::displayBox;
+using field_style::makeDisplayBox;
 
 const QString kTitle = QStringLiteral("過去帳一覧");
 const QString kEntryScreen = QStringLiteral("過去登");
@@ -70,13 +70,13 @@ widgets::PagedListSettings listSettings() {
 過去一::過去一() : Screen(QStringLiteral("過去一"), kTitle) {
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm21_dankag = displayBox(QStringLiteral("frm21_dankag"), 20, true, this);
-    frm12_yubinno = displayBox(QStringLiteral("frm12_yubinno"), 8, false, this);
-    frm12_jyusho1 = displayBox(QStringLiteral("frm12_jyusho1"), 25, true, this);
-    frm12_jyusho2 = displayBox(QStringLiteral("frm12_jyusho2"), 25, true, this);
-    frm12_tel = displayBox(QStringLiteral("frm12_tel"), 15, false, this);
-    frm12_chiku = displayBox(QStringLiteral("frm12_chiku"), 12, true, this);
-    frm12_bikou = displayBox(QStringLiteral("frm12_bikou"), 25, true, this);
+    frm21_dankag = makeDisplayBox(this, QStringLiteral("frm21_dankag"), 20, true);
+    frm12_yubinno = makeDisplayBox(this, QStringLiteral("frm12_yubinno"), 8, false);
+    frm12_jyusho1 = makeDisplayBox(this, QStringLiteral("frm12_jyusho1"), 25, true);
+    frm12_jyusho2 = makeDisplayBox(this, QStringLiteral("frm12_jyusho2"), 25, true);
+    frm12_tel = makeDisplayBox(this, QStringLiteral("frm12_tel"), 15, false);
+    frm12_chiku = makeDisplayBox(this, QStringLiteral("frm12_chiku"), 12, true);
+    frm12_bikou = makeDisplayBox(this, QStringLiteral("frm12_bikou"), 25, true);
 
     widgets::PagedListSettings settings = listSettings();
     settings.query = [this](db::Database& db, const widgets::PageKey&) {
@@ -116,7 +116,7 @@ void 過去一::buildLayout() {
     addRow(3, label(QStringLiteral("Label15"), QStringLiteral("備考"), this), {frm12_bikou});
 
     widgets::ResultGrid* grid = list->grid();
-    service_widgets::fitGrid(grid, kVisibleRows);
+    grid->fitToColumns(kVisibleRows);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {故人照会, 個別照会, list->previousPageButton(), list->nextPageButton()}) {

@@ -4,6 +4,7 @@
 #include <hand_over_record.h>
 #include <households.h>
 #include <screens/screen_registry.h>
+#include <widgets/field_style.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-using service_widgets::displayBox;
+using field_style::makeDisplayBox;
 using service_widgets::label;
 
 const QString kTitle = QStringLiteral("檀家法要一覧");
@@ -72,12 +73,12 @@ widgets::PagedListSettings listSettings() {
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm21_dankag = displayBox(QStringLiteral("frm21_dankag"), 12, true, this);
-    frm21_toshug = displayBox(QStringLiteral("frm21_toshug"), 12, true, this);
-    frm21_toshuk = displayBox(QStringLiteral("frm21_toshuk"), 12, true, this);
-    frm21_jyusho1 = displayBox(QStringLiteral("frm21_jyusho1"), 25, true, this);
-    frm21_chiku = displayBox(QStringLiteral("frm21_chiku"), 10, true, this);
-    frm21_bikou = displayBox(QStringLiteral("frm21_bikou"), 25, true, this);
+    frm21_dankag = makeDisplayBox(this, QStringLiteral("frm21_dankag"), 12, true);
+    frm21_toshug = makeDisplayBox(this, QStringLiteral("frm21_toshug"), 12, true);
+    frm21_toshuk = makeDisplayBox(this, QStringLiteral("frm21_toshuk"), 12, true);
+    frm21_jyusho1 = makeDisplayBox(this, QStringLiteral("frm21_jyusho1"), 25, true);
+    frm21_chiku = makeDisplayBox(this, QStringLiteral("frm21_chiku"), 10, true);
+    frm21_bikou = makeDisplayBox(this, QStringLiteral("frm21_bikou"), 25, true);
 
     widgets::PagedListSettings settings = listSettings();
     settings.query = [this](db::Database& db, const widgets::PageKey&) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using service_widgets::displayBox;
+using field_style::makeDisplayBox;
 using service_widgets::label;
 
 const QString kTitle = QStringLiteral("法要 記録");
@@ -51,14 +51,14 @@ constexpr Column kColumnsOfGrid[] = {
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm21_dankag = displayBox(QStringLiteral("frm21_dankag"), 12, true, this);
-    frm21_zoknameg = displayBox(QStringLiteral("frm21_zoknameg"), 12, true, this);
-    frm21_zoknamek = displayBox(QStringLiteral("frm21_zoknamek"), 12, true, this);
-    frm21_kaimyog = displayBox(QStringLiteral("frm21_kaimyog"), 12, true, this);
-    frm21_kaimyok = displayBox(QStringLiteral("frm21_kaimyok"), 12, true, this);
-    frm21_meigymd = displayBox(QStringLiteral("frm21_meigymd"), 10, true, this);
-    frm21_kyounen = displayBox(QStringLiteral("frm21_kyounen"), 4, false, this);
-    frm21_bikou = displayBox(QStringLiteral("frm21_bikou"), 25, true, this);
+    frm21_dankag = makeDisplayBox(this, QStringLiteral("frm21_dankag"), 12, true);
+    frm21_zoknameg = makeDisplayBox(this, QStringLiteral("frm21_zoknameg"), 12, true);
+    frm21_zoknamek = makeDisplayBox(this, QStringLiteral("frm21_zoknamek"), 12, true);
+    frm21_kaimyog = makeDisplayBox(this, QStringLiteral("frm21_kaimyog"), 12, true);
+    frm21_kaimyok = makeDisplayBox(this, QStringLiteral("frm21_kaimyok"), 12, true);
+    frm21_meigymd = makeDisplayBox(this, QStringLiteral("frm21_meigymd"), 10, true);
+    frm21_kyounen = makeDisplayBox(this, QStringLiteral("frm21_kyounen"), 4, false);
+    frm21_bikou = makeDisplayBox(this, QStringLiteral("frm21_bikou"), 25, true);
 
     frm21_tbl = new widgets::ResultGrid(this);
     frm21_tbl->setObjectName(QStringLiteral("frm21_tbl"));
@@ -91,7 +91,7 @@ void 法要個::buildLayout() {
         {frm21_meigymd, label(QStringLiteral("享年"), this), frm21_kyounen, label(QStringLiteral("備考"), this),
          frm21_bikou});
 
-    service_widgets::fitGrid(frm21_tbl, kVisibleRows);
+    frm21_tbl->fitToColumns(kVisibleRows);
 
     auto* buttons = new QHBoxLayout;
     個別照会->setMinimumSize(90, 30);

@@ -27,9 +27,9 @@
 
 namespace {
 
-using service_widgets::displayBox;
+using field_style::makeDisplayBox;
+using field_style::textWidth;
 using service_widgets::label;
-using service_widgets::widthOf;
 
 constexpr int kOfferingDigits = 8;
 constexpr int kBookingDateItem = 5;    // "法要予定日"
@@ -50,7 +50,7 @@ QComboBox* typableCombo(const QString& name, int characters, bool fullWidth, QWi
     combo->setObjectName(name);
     widgets::makeTypable(combo);
     if (!fullWidth) combo->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
-    combo->setFixedWidth(widthOf(combo, characters, fullWidth) + 24);
+    combo->setFixedWidth(textWidth(combo, characters, fullWidth) + 24);
     return combo;
 }
 
@@ -64,13 +64,13 @@ widgets::EraDateEntry* dateEntry(const QString& prefix, const QString& dayName, 
     auto* entry = new widgets::EraDateEntry(parent);
     entry->setObjectNames(prefix + QStringLiteral("年号"), prefix + QStringLiteral("年"), prefix + QStringLiteral("月"),
                           dayName, prefix + QStringLiteral("YMD"));
-    entry->Era->setFixedWidth(widthOf(parent, 4, true) + 24);
+    entry->Era->setFixedWidth(textWidth(parent, 4, true) + 24);
     for (QComboBox* number : {entry->Year, entry->Month, entry->Day})
-        number->setFixedWidth(widthOf(parent, 3, false) + 24);
+        number->setFixedWidth(textWidth(parent, 3, false) + 24);
     field_style::setBackground(entry->WesternDate, field_style::kDisplayBox);
     entry->WesternDate->setReadOnly(true);
     entry->WesternDate->setFocusPolicy(Qt::NoFocus);
-    entry->WesternDate->setFixedWidth(widthOf(parent, 10, false));
+    entry->WesternDate->setFixedWidth(textWidth(parent, 10, false));
     if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
         row->insertWidget(row->indexOf(entry->WesternDate), label(QStringLiteral("西暦"), entry));
     return entry;
@@ -122,13 +122,13 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     sponsorList = new QListWidget(parent);
     sponsorList->setObjectName(names.sponsorList);
     sponsorList->setSelectionMode(QAbstractItemView::SingleSelection);
-    sponsorList->setFixedSize(widthOf(parent, 10, true) + 24, 90);
+    sponsorList->setFixedSize(textWidth(parent, 10, true) + 24, 90);
     frm31_続柄 = typableCombo(QStringLiteral("frm31_続柄"), 10, true, parent);
     frm31_法要場所 = typableCombo(QStringLiteral("frm31_法要場所"), 12, true, parent);
     frm31_hoybikou = new QLineEdit(parent);
     frm31_hoybikou->setObjectName(QStringLiteral("frm31_hoybikou"));
     frm31_hoybikou->setMaxLength(25);
-    frm31_hoybikou->setFixedWidth(widthOf(parent, 25, true));
+    frm31_hoybikou->setFixedWidth(textWidth(parent, 25, true));
     frm31_ofuse = new QLineEdit(parent);
     frm31_ofuse->setObjectName(QStringLiteral("frm31_ofuse"));
     // Eight digits are typed; the box also holds them with their separators,
@@ -136,7 +136,7 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     frm31_ofuse->setMaxLength(kOfferingDigits + 2);
     frm31_ofuse->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     frm31_ofuse->setAlignment(Qt::AlignRight);
-    frm31_ofuse->setFixedWidth(widthOf(parent, 10, false));
+    frm31_ofuse->setFixedWidth(textWidth(parent, 10, false));
     offeringLabel_ = names.offeringLabel;
 }
 
@@ -309,17 +309,17 @@ void ServiceForm::showService(const records::MemorialService& s) {
 void ServiceForm::setBookingDate(const QDate& date) { showDate(booking, date); }
 
 PersonBoxes::PersonBoxes(QWidget* parent)
-    : frm31_dankag(displayBox(QStringLiteral("frm31_dankag"), 12, true, parent)),
-      frm31_dankak(displayBox(QStringLiteral("frm31_dankak"), 12, true, parent)),
-      frm31_no(displayBox(QStringLiteral("frm31_no"), 6, false, parent)),
-      frm31_zoknamek(displayBox(QStringLiteral("frm31_zoknamek"), 12, true, parent)),
-      frm31_moshu(displayBox(QStringLiteral("frm31_moshu"), 12, true, parent)),
-      frm31_mshzkgr(displayBox(QStringLiteral("frm31_mshzkgr"), 8, true, parent)),
-      frm31_kaimyoug(displayBox(QStringLiteral("frm31_kaimyoug"), 12, true, parent)),
-      frm31_kaimyouk(displayBox(QStringLiteral("frm31_kaimyouk"), 12, true, parent)),
-      frm31_mei_gymd(displayBox(QStringLiteral("frm31_mei_gymd"), 10, true, parent)),
-      frm31_kyounen(displayBox(QStringLiteral("frm31_kyounen"), 4, false, parent)),
-      frm31_kaak_bikou(displayBox(QStringLiteral("frm31_kaak_bikou"), 25, true, parent)) {}
+    : frm31_dankag(makeDisplayBox(parent, QStringLiteral("frm31_dankag"), 12, true)),
+      frm31_dankak(makeDisplayBox(parent, QStringLiteral("frm31_dankak"), 12, true)),
+      frm31_no(makeDisplayBox(parent, QStringLiteral("frm31_no"), 6, false)),
+      frm31_zoknamek(makeDisplayBox(parent, QStringLiteral("frm31_zoknamek"), 12, true)),
+      frm31_moshu(makeDisplayBox(parent, QStringLiteral("frm31_moshu"), 12, true)),
+      frm31_mshzkgr(makeDisplayBox(parent, QStringLiteral("frm31_mshzkgr"), 8, true)),
+      frm31_kaimyoug(makeDisplayBox(parent, QStringLiteral("frm31_kaimyoug"), 12, true)),
+      frm31_kaimyouk(makeDisplayBox(parent, QStringLiteral("frm31_kaimyouk"), 12, true)),
+      frm31_mei_gymd(makeDisplayBox(parent, QStringLiteral("frm31_mei_gymd"), 10, true)),
+      frm31_kyounen(makeDisplayBox(parent, QStringLiteral("frm31_kyounen"), 4, false)),
+      frm31_kaak_bikou(makeDisplayBox(parent, QStringLiteral("frm31_kaak_bikou"), 25, true)) {}
 
 void PersonBoxes::layOut(QVBoxLayout* outer, QWidget* secularName) {
     QWidget* parent = outer->parentWidget();

@@ -5,6 +5,7 @@
 #include <input_check.h>
 #include <record_values.h>
 #include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
 #include <widgets/result_grid.h>
 
 #include <QComboBox>
@@ -22,9 +23,8 @@
 
 namespace {
 
-using service_widgets::displayBox;
+using field_style::textWidth;
 using service_widgets::label;
-using service_widgets::widthOf;
 
 const QString kTitle = QStringLiteral("法要・回忌外登録");
 const QString kNoDeathRegister = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
@@ -59,11 +59,11 @@ constexpr int kBookingDateItem = 5;
     frm31_zoknameg = new QListWidget(this);
     frm31_zoknameg->setObjectName(QStringLiteral("frm31_zoknameg"));
     frm31_zoknameg->setSelectionMode(QAbstractItemView::SingleSelection);
-    frm31_zoknameg->setFixedSize(widthOf(this, 12, true) + 24, 70);
+    frm31_zoknameg->setFixedSize(textWidth(this, 12, true) + 24, 70);
     frm31_hohyo_mei = new QLineEdit(this);
     frm31_hohyo_mei->setObjectName(QStringLiteral("frm31_hohyo_mei"));
     frm31_hohyo_mei->setMaxLength(20);
-    frm31_hohyo_mei->setFixedWidth(widthOf(this, 20, true));
+    frm31_hohyo_mei->setFixedWidth(textWidth(this, 20, true));
     form = std::make_unique<ServiceForm>(ServiceForm::Names{QStringLiteral("予約日"), QStringLiteral("関係者"),
                                                             QStringLiteral("開始"), QStringLiteral("お布施")},
                                          this);

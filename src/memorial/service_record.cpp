@@ -3,6 +3,7 @@
 #include <hand_over_record.h>
 #include <record_values.h>
 #include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
 #include <widgets/result_grid.h>
 
 #include <QComboBox>
@@ -19,7 +20,7 @@
 
 namespace {
 
-using service_widgets::displayBox;
+using field_style::makeDisplayBox;
 using service_widgets::label;
 
 const QString kTitle = QStringLiteral("法要明細");
@@ -41,7 +42,7 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
     frm31_dankag = person->frm31_dankag;
     frm31_dankak = person->frm31_dankak;
     frm31_no = person->frm31_no;
-    frm31_zoknameg = displayBox(QStringLiteral("frm31_zoknameg"), 12, true, this);
+    frm31_zoknameg = makeDisplayBox(this, QStringLiteral("frm31_zoknameg"), 12, true);
     frm31_zoknamek = person->frm31_zoknamek;
     frm31_moshu = person->frm31_moshu;
     frm31_kaimyoug = person->frm31_kaimyoug;
@@ -50,8 +51,8 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
     frm31_mei_gymd = person->frm31_mei_gymd;
     frm31_kyounen = person->frm31_kyounen;
     frm31_kaak_bikou = person->frm31_kaak_bikou;
-    frm31_hohyo_mei = displayBox(QStringLiteral("frm31_hohyo_mei"), 12, true, this);
-    frm31_ygymd = displayBox(QStringLiteral("frm31_ygymd"), 10, true, this);
+    frm31_hohyo_mei = makeDisplayBox(this, QStringLiteral("frm31_hohyo_mei"), 12, true);
+    frm31_ygymd = makeDisplayBox(this, QStringLiteral("frm31_ygymd"), 10, true);
     予約日 = new QPushButton(QStringLiteral("法要日に予約"), this);
     予約日->setObjectName(QStringLiteral("予約日"));
     予約日->setToolTip(QStringLiteral("予約日と法要日が同じ時に押して下さい"));

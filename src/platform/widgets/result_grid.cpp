@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -292,6 +293,14 @@ void ResultGrid::setGridFont(const QFont& font) {
 }
 
 QFont ResultGrid::gridFont() const { return view_->font(); }
+
+void ResultGrid::fitToColumns(int visibleRows) {
+    int width = 2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < view_->columnCount(); ++c) width += view_->columnWidth(c);
+    const int height = 2 * view_->frameWidth() + view_->horizontalHeader()->sizeHint().height() +
+                       visibleRows * view_->verticalHeader()->defaultSectionSize();
+    setFixedSize(width, height);
+}
 
 QFont ResultGrid::listFont(double pointSize) {
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));

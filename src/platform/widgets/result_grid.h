@@ -88,6 +88,11 @@ public:
     // clicked cell is current when the handler runs.
     void onClicked(std::function<void(int row, int col)> handler);
 
+    // A fixed size as wide as the columns there are now, with room for the
+    // vertical scroll bar, and as high as the header and `visibleRows` data
+    // rows; further rows scroll.
+    void fitToColumns(int visibleRows);
+
     // The view, for layouts and for tests that click like a user.
     QTableWidget* view() const { return view_; }
 
