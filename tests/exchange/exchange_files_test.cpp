@@ -106,11 +106,14 @@ TEST_F(ExportTest, TheDatabaseFileIsNeverTheOutput) {
 }
 
 // What an export writes, an import reads back to the same rows.
-class RoundTripTest : public ExportTest {};
+// Each option of an import into an empty file gives the same rows.
+class RoundTripTest : public ExportTest, public ::testing::WithParamInterface<QStringList> {};
 
-TEST_F(RoundTripTest, HouseholdsComeBackWithTheirNumbersAndEveryText) {
-    addHousehold(3, 1, "山田, \"本家\"", "一般", "境外", "髙橋①～\r\n二行目");
-    addHousehold(12, 0, "ﾔﾏﾀﾞ", "檀家", "境内");
+TEST_P(RoundTripTest, HouseholdsComeBackWithTheirNumbersAndEveryText) {
+    // Numbered as the counter of an empty file issues them, so that 自動
+    // gives the same numbers.
+    addHousehold(1, 0, "山田, \"本家\"", "一般", "境外", "髙橋①～\r\n二行目");
+    addHousehold(2, 0, "ﾔﾏﾀﾞ", "檀家", "境内");
     const QString all =
         "SELECT tbldnk_no1 || '|' || tbldnk_no2 || '|' || tbldnk_nameg || '|' || tbldnk_namek || '|' || "
         "tbldnk_dnkkbn || '|' || tbldnk_toshug || '|' || tbldnk_toshuk || '|' || tbldnk_yubin || '|' || "
@@ -124,8 +127,8 @@ TEST_F(RoundTripTest, HouseholdsComeBackWithTheirNumbersAndEveryText) {
     open("檀家一括");
     name("入力File", "out.csv");
     name("出力File", "err.csv");
-    check("入力");
-    check("更新");
+    for (const QString& option : GetParam()) check(option);
+    messages_.answer(true);
     run();
     EXPECT_EQ(texts().last(), "檀家さん 2 件を登録しました");
     EXPECT_EQ(column(all), before);
@@ -135,7 +138,18 @@ TEST_F(RoundTripTest, HouseholdsComeBackWithTheirNumbersAndEveryText) {
     EXPECT_EQ(bytesOf("again.csv"), first);
 }
 
-TEST_F(RoundTripTest, PlotsComeBackWithTheirDatesAndFees) {
+INSTANTIATE_TEST_SUITE_P(Options, RoundTripTest,
+                         ::testing::Values(QStringList({"自動"}), QStringList({"入力", "更新"}),
+                                           QStringList({"入力", "エラー"})),
+                         [](const auto& info) {
+                             return std::string(info.param.contains("自動")   ? "automatic_numbers"
+                                                : info.param.contains("更新") ? "update_existing"
+                                                                              : "reject_existing");
+                         });
+
+class GraveRoundTripTest : public ExportTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GraveRoundTripTest, PlotsComeBackWithTheirDatesAndFees) {
     sql("INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2, tblhak_dnk_no, tblhak_dnk_kbn, "
         "tblhak_dnk_nameg, tblhak_dnk_namek, tblhak_bohyo_kbn, tblhak_bohyo_mei, tblhak_shiyo_stymd, "
         "tblhak_shiyo_ryokin, tblhak_shiyo_jrymd, tblhak_kanri_ryokin, tblhak_kanri_jrymd, tblhak_kanri_nxymd, "
@@ -153,12 +167,13 @@ TEST_F(RoundTripTest, PlotsComeBackWithTheirDatesAndFees) {
     const QStringList before = column(all);
     exportTo("お墓出力", "g.csv");
     const QByteArray first = bytesOf("g.csv");
+    sql("DELETE FROM tbl_ohaka");
     sql("UPDATE tbl_hatsuban SET tblno_sumino = 0");
 
     open("お墓一括");
     name("入力File", "g.csv");
     name("出力File", "err.csv");
-    check("削除");
+    check(QString::fromUtf8(GetParam()));
     messages_.answer(true);
     run();
     EXPECT_EQ(texts().last(), "お墓登録 2 件を登録しました");
@@ -169,5 +184,10 @@ TEST_F(RoundTripTest, PlotsComeBackWithTheirDatesAndFees) {
     exportTo("お墓出力", "again.csv");
     EXPECT_EQ(bytesOf("again.csv"), first);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GraveRoundTripTest, ::testing::Values("削除", "更新", "エラー"), [](const auto& info) {
+        return std::string(info.index == 0 ? "delete_first" : info.index == 1 ? "update_existing" : "reject_existing");
+    });
 
 }  // namespace

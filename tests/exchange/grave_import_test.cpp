@@ -250,3 +250,20 @@ TEST_F(InterruptedRunTest, AKilledProgramLeavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportTest, AGraveRunThatFailsInTheMiddleLeavesEveryPlot) {
+    addPlotRow(4, "A", "1", "old");
+    setCounter("お墓", 120);
+    sql("CREATE TRIGGER refuse BEFORE INSERT ON tbl_ohaka WHEN NEW.tblhak_banchi1 = 'C' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    messages_.answer(true);
+    importGraves({"削除"}, {grave("B", "1"), grave("B", "2"), grave("C", "1")});
+    ASSERT_EQ(messages_.shown().size(), 2u);
+    EXPECT_EQ(messages_.shown()[1].kind, messages::Kind::Exclamation);
+    EXPECT_EQ(column("SELECT tblhak_no || tblhak_banchi1 || tblhak_biko FROM tbl_ohaka"), QStringList({"4Aold"}));
+    EXPECT_EQ(counter("お墓").toInt(), 120);
+}
+
+}  // namespace

@@ -300,3 +300,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A file that cannot be read or made ends the run before anything is
+// deleted, after the question.
+TEST_F(ImportTest, AFileThatCannotBeOpenedDeletesNothing) {
+    addHouseholdRow(7, 0, "山田");
+    writeFile("in.csv", {household(1)});
+    const std::vector<std::tuple<const char*, const char*, QString>> cases = {
+        {"none.csv", "err.csv",
+         "入力ファイル「" + dir() + "/none.csv」を開けません。ファイル名とフォルダを確認して下さい。"},
+        {"in.csv", "no/e.csv",
+         "出力ファイル「" + dir() + "/no/e.csv」を作成できません。ファイル名とフォルダを確認して下さい。"},
+    };
+    for (const auto& [input, output, message] : cases) {
+        messages_.clear();
+        open("檀家一括");
+        name("入力File", input);
+        name("出力File", output);
+        check("自動");
+        messages_.answer(true);
+        run();
+        EXPECT_EQ(texts(), QStringList({"入力檀家番号は無視し、登録前に一旦全件削除します", message}));
+        EXPECT_EQ(column("SELECT tbldnk_nameg FROM tbl_danka"), QStringList({"山田"}));
+        closeScreen();
+    }
+}
+
+}  // namespace
