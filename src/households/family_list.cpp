@@ -1,6 +1,7 @@
 #include "family_list.h"
 
 #include <hand_over_record.h>
+#include <household_header.h>
 #include <households.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
@@ -8,7 +9,6 @@
 #include <widgets/result_grid.h>
 
 #include <QDate>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +22,6 @@ namespace {
 const QString kTitle = QStringLiteral("家族一覧");
 const QString kMemberScreen = QStringLiteral("家族登");
 const QString kDeathRegisterScreen = QStringLiteral("過去登");
-const QString kNoHousehold = QStringLiteral("指定された檀家を読めません。DBの整合性を確認して下さい");
 const QString kNoMember = QStringLiteral("照会の家族情報は登録されていません");
 const QString kHead = QStringLiteral("本人");
 
@@ -67,13 +66,14 @@ widgets::PagedListSettings listSettings() {
 家族一::家族一() : Screen(QStringLiteral("家族一"), kTitle) {
     setFont(widgets::ResultGrid::listFont(9.75));
 
-    frm21_dankag = field_style::makeDisplayBox(this, QStringLiteral("frm21_dankag"), 20, true);
-    frm12_yubinno = field_style::makeDisplayBox(this, QStringLiteral("frm12_yubinno"), 8, false);
-    frm12_jyusho1 = field_style::makeDisplayBox(this, QStringLiteral("frm12_jyusho1"), 25, true);
-    frm12_jyusho2 = field_style::makeDisplayBox(this, QStringLiteral("frm12_jyusho2"), 25, true);
-    frm12_tel = field_style::makeDisplayBox(this, QStringLiteral("frm12_tel"), 15, false);
-    frm12_chiku = field_style::makeDisplayBox(this, QStringLiteral("frm12_chiku"), 12, true);
-    frm12_bikou = field_style::makeDisplayBox(this, QStringLiteral("frm12_bikou"), 25, true);
+    header_ = makeHouseholdHeaderBoxes(this);
+    frm21_dankag = header_.frm21_dankag;
+    frm12_yubinno = header_.frm12_yubinno;
+    frm12_jyusho1 = header_.frm12_jyusho1;
+    frm12_jyusho2 = header_.frm12_jyusho2;
+    frm12_tel = header_.frm12_tel;
+    frm12_chiku = header_.frm12_chiku;
+    frm12_bikou = header_.frm12_bikou;
 
     widgets::PagedListSettings settings = listSettings();
     settings.query = [this](db::Database& db, const widgets::PageKey&) {
@@ -137,52 +137,10 @@ void 家族一::load() {
     auto& registry = screens::ScreenRegistry::instance();
     個別照会->setEnabled(registry.has(kMemberScreen) || registry.has(kDeathRegisterScreen));
 
-    frm21_dankag->setText(HandOverRecord.HouseholdName);
-    // A postal code in the record tells that its household part is filled.
-    if (!HandOverRecord.PostalCode.isEmpty()) {
-        frm12_yubinno->setText(HandOverRecord.PostalCode);
-        frm12_jyusho1->setText(HandOverRecord.Address1);
-        frm12_jyusho2->setText(HandOverRecord.Address2);
-        frm12_tel->setText(HandOverRecord.Tel);
-        frm12_chiku->setText(HandOverRecord.District);
-        frm12_bikou->setText(HandOverRecord.HouseholdRemarks);
-    } else {
-        LoadHousehold();
-    }
+    ShowHouseholdHeader(*this, header_);
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
     showListedName(list->fillFirstPage());
-}
-
-void 家族一::LoadHousehold() {
-    db::Database db;
-    const std::optional<records::Household> household =
-        records::findHousehold(db, HandOverRecord.HouseholdNo, HandOverRecord.HouseholdNo2);
-    if (!household) {
-        exclaim(kNoHousehold);
-        return;
-    }
-    frm12_yubinno->setText(household->tbldnk_yubin);
-    frm12_jyusho1->setText(household->tbldnk_jyusho1);
-    frm12_jyusho2->setText(household->tbldnk_jyusho2);
-    frm12_tel->setText(household->tbldnk_tel);
-    frm12_chiku->setText(household->tbldnk_chiku);
-    frm12_bikou->setText(household->tbldnk_bikou);
-
-    HandOverRecordFields& r = HandOverRecord;
-    r.HouseholdName = household->tbldnk_nameg;
-    r.HouseholdKana = household->tbldnk_namek;
-    r.HeadName = household->tbldnk_toshug;
-    r.HeadKana = household->tbldnk_toshuk;
-    r.PostalCode = household->tbldnk_yubin;
-    r.Address1 = household->tbldnk_jyusho1;
-    r.Address2 = household->tbldnk_jyusho2;
-    r.Tel = household->tbldnk_tel;
-    r.Fax = household->tbldnk_fax;
-    r.District = household->tbldnk_chiku;
-    r.HouseholdRemarks = household->tbldnk_bikou;
-    r.HouseholdClass = household->tbldnk_dnkkbn == records::HouseholdClass::檀家 ? records::HouseholdClass::檀家
-                                                                                 : records::HouseholdClass::一般;
 }
 
 // Each fill that lists members writes the household name of the list into

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <household_header.h>
 #include <screens/screen.h>
 
 #include <QString>
@@ -50,11 +51,11 @@ public:
 
 private:
     void buildLayout();
-    void LoadHousehold();
     void OpenPickedMember();
     void showListedName(bool filled);
     static void WriteMemberCells(const db::Row& row, widgets::RowCells& cells);
 
+    HouseholdHeaderBoxes header_{};
     qint16 ScreenHouseholdNo = 0;
     QString ScreenHouseholdName;
     QString PickedMemberName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <household_header.h>
 #include <screens/screen.h>
 
 #include <QDate>
@@ -48,11 +49,11 @@ public:
 
 private:
     void buildLayout();
-    void LoadHousehold();
     void WriteEntryCells(const db::Row& row, widgets::RowCells& cells) const;
     void openForPicked(const QString& screen);
     void showListedName(bool filled);
 
+    HouseholdHeaderBoxes header_{};
     qint16 ScreenHouseholdNo = 0;
     QString ScreenHouseholdName;
     QDate Today;
