@@ -353,7 +353,7 @@ void compareOn(const Dataset& d) {
         MonthWalkOp op;
         compare(
             "month-walk", d.services, [&] { op.project(); }, [&] { op.floor(f); });
-        std::printf("%-22s %9d  %d rows a walk\n", "", d.services, op.rows);
+        if (op.rows) std::printf("%-22s %9d  %d rows a walk\n", "", d.services, op.rows);
     }
     if (d.services <= 200000) {
         KanaListOp op;
@@ -478,11 +478,12 @@ int main(int argc, char** argv) {
 
     std::printf("\nProject and floor, interleaved (median of 15 batches):\n");
     for (const Dataset& d : sets) compareOn(d);
-    const double peak = onlyOperation().empty() ? measurePeak(sets[1]) : 0;
+    const bool peakToo = onlyOperation().empty() || onlyOperation() == "kana-list";
+    const double peak = peakToo ? measurePeak(sets[1]) : 0;
 
     std::printf("\n");
     for (const Ratio& r : ratios()) std::printf("RATIO %s %d %.2f\n", r.operation.c_str(), r.size, r.value);
-    std::printf("RATIO kana-list-peak-MiB %d %.0f\n", sets[1].households, peak);
+    if (peakToo) std::printf("RATIO kana-list-peak-MiB %d %.0f\n", sets[1].households, peak);
     db::Database::releaseCachedConnection();
     return 0;
 }

@@ -58,6 +58,8 @@ CREATE TABLE tbl_danka (
     tbldnk_addymd     TEXT CHECK (tbldnk_addymd IS NULL OR tbldnk_addymd GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]')
 );
 CREATE UNIQUE INDEX idxdnk_no ON tbl_danka (tbldnk_no1, tbldnk_no2);
+-- The household lists by kana row read in kana order.
+CREATE INDEX idxdnk_namek ON tbl_danka (tbldnk_namek, tbldnk_no1);
 
 -- Family members. The household name is part of the member key and keeps
 -- the name the household had when the member was registered.

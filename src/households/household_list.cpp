@@ -7,6 +7,7 @@
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
 
+#include <QAbstractTableModel>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,8 +15,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -50,9 +52,85 @@ QString unusableReason(const QString& savedQuery, const records::KanaList& list)
         .arg(savedQuery, list.missingFields.join(QStringLiteral(", ")));
 }
 
-QStringList cellsOf(const records::KanaListRow& row) {
-    return {row.tbldnk_no1,   row.tbldnk_nameg,   row.tbldnk_namek, row.tbldnk_toshug,
-            row.tbldnk_chiku, row.tbldnk_jyusho1, row.tbldnk_tel,   row.tbldnk_bikou};
+constexpr int kColumns = 8;
+
+// One tab's copied rows, kept compact: every text of the tab in one string
+// and where each cell starts, so that 30,000 households cost little more
+// than their texts.
+class KanaRows {
+public:
+    explicit KanaRows(const std::vector<records::KanaListRow>& rows = {}) {
+        qsizetype length = 0;
+        for (const records::KanaListRow& row : rows)
+            for (const QString* text : texts(row)) length += text->size();
+        texts_.resize(length);
+        starts_.resize(rows.size() * kColumns);
+        QChar* out = texts_.data();
+        int at = 0;
+        std::size_t cell = 0;
+        for (const records::KanaListRow& row : rows) {
+            for (const QString* text : texts(row)) {
+                starts_[cell++] = at;
+                std::copy(text->cbegin(), text->cend(), out + at);
+                at += static_cast<int>(text->size());
+            }
+        }
+    }
+    int size() const { return static_cast<int>(starts_.size()) / kColumns; }
+    QString cell(int row, int column) const {
+        const std::size_t i = static_cast<std::size_t>(row) * kColumns + column;
+        const int end = i + 1 < starts_.size() ? starts_[i + 1] : static_cast<int>(texts_.size());
+        return texts_.mid(starts_[i], end - starts_[i]);
+    }
+
+private:
+    static std::array<const QString*, kColumns> texts(const records::KanaListRow& row) {
+        return {&row.tbldnk_no1,   &row.tbldnk_nameg,   &row.tbldnk_namek, &row.tbldnk_toshug,
+                &row.tbldnk_chiku, &row.tbldnk_jyusho1, &row.tbldnk_tel,   &row.tbldnk_bikou};
+    }
+    QString texts_;
+    std::vector<int> starts_;
+};
+
+// One tab's copied rows under the list's headers, read-only; the number
+// stands right-aligned.
+class KanaRowsModel : public QAbstractTableModel {
+public:
+    KanaRowsModel(const QStringList& headers, QObject* parent) : QAbstractTableModel(parent), headers_(headers) {}
+
+    void setRows(KanaRows rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.size(); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rows_.size() || index.column() >= kColumns) return {};
+        if (role == Qt::DisplayRole) return rows_.cell(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole && index.column() == 0)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headers_.size())
+            return headers_[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    QStringList headers_;
+    KanaRows rows_;
+};
+
+QString cellText(const QTableView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
 }
 
 }  // namespace
@@ -101,7 +179,10 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
         auto* page = new QWidget(SSTab1);
         auto* pageLayout = new QVBoxLayout(page);
 
-        auto* grid = new QTableWidget(0, static_cast<int>(columns().size()), page);
+        QStringList headers;
+        for (const Column& c : columns()) headers << QString::fromUtf8(c.header);
+        auto* grid = new QTableView(page);
+        grid->setModel(new KanaRowsModel(headers, grid));
         grid->setObjectName(QStringLiteral("DBGrid%1").arg(t + 1));
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,9 +191,8 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setSectionsClickable(true);
         grid->horizontalHeader()->setHighlightSections(false);
-        QStringList headers;
-        for (const Column& c : columns()) headers << QString::fromUtf8(c.header);
-        grid->setHorizontalHeaderLabels(headers);
+        // Every row has the same height: the view need not measure 30,000 of them.
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         gridWidth = 0;
         for (int c = 0; c < static_cast<int>(columns().size()); ++c) {
             const int pixels = (columns()[c].widthTwips * grid->logicalDpiX() + 720) / 1440;
@@ -161,7 +241,7 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
     outer->addLayout(buttons);
 
     QList<QWidget*> chain{SSTab1};
-    for (QTableWidget* grid : DBGrid) chain << grid;
+    for (QTableView* grid : DBGrid) chain << grid;
     chain << 照会 << 法要照会 << 過去帳 << 家族一欄 << 終了;
     setTabChain(chain);
     resize(gridWidth + 60, 560);
@@ -173,16 +253,21 @@ void 檀家一覧::load() {
         b->setEnabled(registry.has(b->property("opens").toString()));
 
     // Every query is read whole here and the rows kept, so nothing of the
-    // file stays open while the list is shown.
+    // file stays open while the list is shown. Each list is made compact as
+    // soon as it is read; the grids show them once all are read.
     std::array<records::KanaList, kTabs> lists;
+    std::array<KanaRows, kTabs> rows;
     {
         db::Database db;
-        for (int t = 0; t < kTabs; ++t) lists[t] = records::readKanaList(db, QString::fromUtf8(tabs()[t].savedQuery));
+        for (int t = 0; t < kTabs; ++t) {
+            lists[t] = records::readKanaList(db, QString::fromUtf8(tabs()[t].savedQuery));
+            rows[t] = KanaRows(lists[t].rows);
+            lists[t].rows = {};
+        }
     }
 
     QStringList unusable;
     for (int t = 0; t < kTabs; ++t) {
-        QTableWidget* grid = DBGrid[t];
         const records::KanaList& list = lists[t];
         if (list.status != records::KanaList::Status::Read) {
             const QString reason = unusableReason(QString::fromUtf8(tabs()[t].savedQuery), list);
@@ -191,16 +276,7 @@ void 檀家一覧::load() {
             unusable << QStringLiteral("「%1」: %2").arg(QString::fromUtf8(tabs()[t].caption), reason);
             continue;
         }
-        grid->setRowCount(static_cast<int>(list.rows.size()));
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            const QStringList cells = cellsOf(list.rows[r]);
-            for (int c = 0; c < cells.size(); ++c) {
-                auto* item = new QTableWidgetItem(cells[c]);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                if (c == 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                grid->setItem(r, c, item);
-            }
-        }
+        static_cast<KanaRowsModel*>(DBGrid[t]->model())->setRows(std::move(rows[t]));
     }
     if (!unusable.isEmpty()) {
         exclaim(QStringLiteral("次のタブの一覧は表示できません。データベースファイルの保存クエリを確認して下さい。\n") +
@@ -209,29 +285,30 @@ void 檀家一覧::load() {
 }
 
 void 檀家一覧::PickRowUnderPointer(int tab, int y) {
-    QTableWidget* grid = DBGrid[tab];
+    QTableView* grid = DBGrid[tab];
     // rowAt counts from the first row shown and gives -1 below the last row.
     const int pickedRow = y < 0 ? -1 : grid->rowAt(y);
     if (!CheckPickedRow(pickedRow)) {
         // The view may have dropped its selection on the click: show the
         // pick that still stands.
-        if (pickedTab_ == tab && pickedRow_ >= 0) grid->setCurrentCell(pickedRow_, 1);
+        if (pickedTab_ == tab && pickedRow_ >= 0) showPick(grid, pickedRow_);
         return;
     }
-    const QTableWidgetItem* number = grid->item(pickedRow, 0);
-    const std::optional<qint16> no = records::toInt16(number ? number->text() : QString());
+    const std::optional<qint16> no = records::toInt16(cellText(grid, pickedRow, 0));
     if (!no) {
         exclaim(kNoNumber);
-        if (pickedTab_ == tab && pickedRow_ >= 0) grid->setCurrentCell(pickedRow_, 1);
+        if (pickedTab_ == tab && pickedRow_ >= 0) showPick(grid, pickedRow_);
         return;
     }
-    grid->setCurrentCell(pickedRow, 1);
-    const QTableWidgetItem* name = grid->item(pickedRow, 1);
+    showPick(grid, pickedRow);
     pickedNo_ = *no;
-    pickedName_ = name ? name->text() : QString();
+    pickedName_ = cellText(grid, pickedRow, 1);
     pickedTab_ = tab;
     pickedRow_ = pickedRow;
 }
+
+// The picked row selected, its name cell current.
+void 檀家一覧::showPick(QTableView* grid, int row) { grid->setCurrentIndex(grid->model()->index(row, 1)); }
 
 bool 檀家一覧::CheckPickedRow(int pickedRow) {
     if (pickedRow >= 0) return true;

@@ -8,7 +8,7 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 // The household list by kana row (caption and message title "檀家一覧"):
 // eleven tabs, one per row of the kana syllabary and one for the rest, each
@@ -18,9 +18,11 @@ class QTableWidget;
 //
 // Each tab's query is read once when the screen loads and the list keeps a
 // copy of its rows, so that nothing stays open in the database file while the
-// list is shown and saves on other screens are never held up. The grids are
-// read-only: a household number or kana changed in a list cell would leave
-// the household's members, graves and services behind under the old one.
+// list is shown and saves on other screens are never held up. Each grid is a
+// view over its tab's copied rows (no cell object of its own per cell). The
+// grids are read-only: a household number or kana changed in a list cell
+// would leave the household's members, graves and services behind under the
+// old one.
 //
 // A tab whose saved query the file does not hold, or whose query lacks one of
 // the eight fields, shows an empty grid with the reason in red beneath it,
@@ -44,7 +46,7 @@ public:
     static const std::array<Column, 8>& columns();
 
     QTabWidget* SSTab1;
-    std::array<QTableWidget*, kTabs> DBGrid{};
+    std::array<QTableView*, kTabs> DBGrid{};
     // Where the old data controls stood: the reason a tab cannot be shown.
     std::array<QLabel*, kTabs> Data{};
     QPushButton* 照会;
@@ -61,6 +63,7 @@ protected:
 private:
     void PickRowUnderPointer(int tab, int y);
     bool CheckPickedRow(int pickedRow);
+    void showPick(QTableView* grid, int row);
     void HandOver(const QString& screen);
 
     qint16 pickedNo_ = 0;

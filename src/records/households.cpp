@@ -2,6 +2,8 @@
 
 #include <database/database_error.h>
 
+#include <array>
+
 namespace records {
 
 namespace {
@@ -278,17 +280,20 @@ KanaList readKanaList(db::Database& db, const QString& savedQuery) {
         return list;
     }
     db::Statement query(db, QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(savedQuery));
+    // Only the list's eight columns are read, found once by name.
+    std::array<int, 8> at{};
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<int>(query.columnNames()->indexOf(kanaListFields()[i]));
+    const auto text = [&](int i) { return query.text(at[i]); };
     while (query.step()) {
-        const db::Row r = query.row();
         KanaListRow row;
-        row.tbldnk_no1 = r.text(QStringLiteral("tbldnk_no1"));
-        row.tbldnk_nameg = r.text(QStringLiteral("tbldnk_nameg"));
-        row.tbldnk_namek = r.text(QStringLiteral("tbldnk_namek"));
-        row.tbldnk_toshug = r.text(QStringLiteral("tbldnk_toshug"));
-        row.tbldnk_chiku = r.text(QStringLiteral("tbldnk_chiku"));
-        row.tbldnk_jyusho1 = r.text(QStringLiteral("tbldnk_jyusho1"));
-        row.tbldnk_tel = r.text(QStringLiteral("tbldnk_tel"));
-        row.tbldnk_bikou = r.text(QStringLiteral("tbldnk_bikou"));
+        row.tbldnk_no1 = text(0);
+        row.tbldnk_nameg = text(1);
+        row.tbldnk_namek = text(2);
+        row.tbldnk_toshug = text(3);
+        row.tbldnk_chiku = text(4);
+        row.tbldnk_jyusho1 = text(5);
+        row.tbldnk_tel = text(6);
+        row.tbldnk_bikou = text(7);
         list.rows.push_back(std::move(row));
     }
     return list;

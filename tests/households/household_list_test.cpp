@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "stub_screen.h"
@@ -125,21 +125,30 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
         QApplication::processEvents();
     }
-    static void clickAt(QTableWidget* grid, const QPoint& at) {
+    static void clickAt(QTableView* grid, const QPoint& at) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
-    static void clickRow(QTableWidget* grid, int row) {
+    static void clickRow(QTableView* grid, int row) {
         clickAt(grid, grid->visualRect(grid->model()->index(row, 3)).center());
     }
-    static void clickHeader(QTableWidget* grid) {
+    static void clickHeader(QTableView* grid) {
         QHeaderView* header = grid->horizontalHeader();
         const QPoint at(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
-    static QStringList columnTexts(QTableWidget* grid, int column) {
+    static QStringList columnTexts(QTableView* grid, int column) {
         QStringList out;
-        for (int r = 0; r < grid->rowCount(); ++r) out << grid->item(r, column)->text();
+        for (int r = 0; r < rowCount(grid); ++r) out << cell(grid, r, column);
         return out;
+    }
+    // The grid as the view shows it: its model's texts.
+    static QString cell(QTableView* grid, int row, int column) {
+        return grid->model()->index(row, column).data().toString();
+    }
+    static int rowCount(QTableView* grid) { return grid->model()->rowCount(); }
+    static int columnCount(QTableView* grid) { return grid->model()->columnCount(); }
+    static QString header(QTableView* grid, int column) {
+        return grid->model()->headerData(column, Qt::Horizontal).toString();
     }
 
     QMap<QString, int> loads_;
@@ -163,19 +172,19 @@ TEST_F(HouseholdListTest, EveryTabListsItsKanaRowUnderTheSameColumns) {
     for (int t = 0; t < 11; ++t) {
         SCOPED_TRACE(captions[t].toStdString());
         EXPECT_EQ(list->SSTab1->tabText(t), captions[t]);
-        QTableWidget* grid = list->findChild<QTableWidget*>(QString("DBGrid%1").arg(t + 1));
+        QTableView* grid = list->findChild<QTableView*>(QString("DBGrid%1").arg(t + 1));
         ASSERT_NE(grid, nullptr);
-        ASSERT_EQ(grid->columnCount(), 8);
+        ASSERT_EQ(columnCount(grid), 8);
         for (int c = 0; c < 8; ++c) {
-            EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), headers[c]);
+            EXPECT_EQ(header(grid, c), headers[c]);
             EXPECT_NEAR(grid->columnWidth(c), widthsPx[c], 1);
         }
-        ASSERT_EQ(grid->rowCount(), 1) << "each household on exactly its own tab";
-        EXPECT_EQ(grid->item(0, 2)->text(), kana[t]);
+        ASSERT_EQ(rowCount(grid), 1) << "each household on exactly its own tab";
+        EXPECT_EQ(cell(grid, 0, 2), kana[t]);
     }
-    QTableWidget* sa = list->DBGrid[2];
+    QTableView* sa = list->DBGrid[2];
     const QStringList expectedRow = {"3", "家サトウ", "サトウ", "当主", "北町", "本町1-2", "03-1234-5678", "備考3"};
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(sa->item(0, c)->text(), expectedRow[c]);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(cell(sa, 0, c), expectedRow[c]);
     EXPECT_TRUE(messages_.shown().empty());
 }
 
@@ -199,11 +208,11 @@ TEST_F(HouseholdListTest, RowOnTabSaHandsOverItsNumberAndNameToTheHub) {
     auto* list = openList();
     ASSERT_NE(list, nullptr);
     showTab(list, 2);
-    QTableWidget* grid = list->DBGrid[2];
+    QTableView* grid = list->DBGrid[2];
     ASSERT_EQ(columnTexts(grid, 2), QStringList({"サトウ", "スズキ"})) << "kana order";
     clickRow(grid, 1);
-    EXPECT_EQ(grid->currentRow(), 1);
-    EXPECT_EQ(grid->currentColumn(), 1) << "the current column ends on the name";
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 1) << "the current column ends on the name";
 
     list->照会->click();
     EXPECT_EQ(loads_["檀家登"], 1);
@@ -221,24 +230,24 @@ TEST_F(HouseholdListTest, ClickThatHitsNoUsableRowKeepsThePreviousPick) {
 
     struct Case {
         const char* what;
-        std::function<void(QTableWidget*)> click;
+        std::function<void(QTableView*)> click;
         QString message;
     };
     const std::vector<Case> cases = {
-        {"the header row", [](QTableWidget* g) { clickHeader(g); }, "選択位置が有効でありません。"},
+        {"the header row", [](QTableView* g) { clickHeader(g); }, "選択位置が有効でありません。"},
         {"below the last row",
-         [](QTableWidget* g) {
-             const QRect last = g->visualRect(g->model()->index(g->rowCount() - 1, 0));
+         [](QTableView* g) {
+             const QRect last = g->visualRect(g->model()->index(rowCount(g) - 1, 0));
              clickAt(g, QPoint(last.center().x(), last.bottom() + 12));
          },
          "選択位置が有効でありません。"},
-        {"a row without a number", [](QTableWidget* g) { clickRow(g, 2); },
+        {"a row without a number", [](QTableView* g) { clickRow(g, 2); },
          "選択された行の檀家NOが番号として読めません。"},
     };
     auto* list = openList();
     ASSERT_NE(list, nullptr);
-    QTableWidget* grid = list->DBGrid[0];
-    ASSERT_EQ(grid->rowCount(), 3);
+    QTableView* grid = list->DBGrid[0];
+    ASSERT_EQ(rowCount(grid), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clickRow(grid, 1);
@@ -249,7 +258,7 @@ TEST_F(HouseholdListTest, ClickThatHitsNoUsableRowKeepsThePreviousPick) {
         EXPECT_EQ(messages_.shown()[0].kind, messages::Kind::Exclamation);
         EXPECT_EQ(messages_.shown()[0].title, "檀家一覧");
         EXPECT_EQ(messages_.shown()[0].text, c.message);
-        EXPECT_EQ(grid->currentRow(), 1) << "the grid still shows the pick";
+        EXPECT_EQ(grid->currentIndex().row(), 1) << "the grid still shows the pick";
 
         ResetHandOverRecord();
         list->家族一欄->click();
@@ -323,7 +332,7 @@ TEST_F(HouseholdListTest, SavesElsewhereAreNotHeldUpWhileTheListIsOpen) {
 
     EXPECT_EQ(scalar("SELECT tbldnk_tel FROM tbl_danka WHERE tbldnk_no1 = 5").toString(), "0120-000-000");
     EXPECT_EQ(scalar("SELECT tbldnk_bikou FROM tbl_danka WHERE tbldnk_no1 = 5").toString(), "saved");
-    EXPECT_EQ(list->DBGrid[0]->item(0, 6)->text(), "03-1234-5678") << "the list keeps what it read at load";
+    EXPECT_EQ(cell(list->DBGrid[0], 0, 6), "03-1234-5678") << "the list keeps what it read at load";
     EXPECT_TRUE(messages_.shown().empty());
 }
 
@@ -331,7 +340,7 @@ TEST_F(HouseholdListTest, CellsCannotBeEdited) {
     addHousehold(5, "上田", "ウエダ");
     auto* list = openList();
     ASSERT_NE(list, nullptr);
-    QTableWidget* grid = list->DBGrid[0];
+    QTableView* grid = list->DBGrid[0];
     for (int c : {0, 2}) {
         const QPoint at = grid->visualRect(grid->model()->index(0, c)).center();
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -339,8 +348,8 @@ TEST_F(HouseholdListTest, CellsCannotBeEdited) {
         QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : grid, "9");
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Return);
     }
-    EXPECT_EQ(grid->item(0, 0)->text(), "5");
-    EXPECT_EQ(grid->item(0, 2)->text(), "ウエダ");
+    EXPECT_EQ(cell(grid, 0, 0), "5");
+    EXPECT_EQ(cell(grid, 0, 2), "ウエダ");
     EXPECT_EQ(column("SELECT tbldnk_no1 || '/' || tbldnk_namek FROM tbl_danka"), QStringList({"5/ウエダ"}));
 }
 
@@ -380,9 +389,9 @@ TEST_F(HouseholdListTest, TabWithoutItsSavedQueryIsShownEmptyWithTheReason) {
               "「か」: 保存クエリ「qrydnk_ka」に項目 tbldnk_tel がありません\n"
               "「さ」: 保存クエリ「qrydnk_sa」がデータベースファイルにありません");
 
-    EXPECT_EQ(list->DBGrid[1]->rowCount(), 0);
-    EXPECT_EQ(list->DBGrid[2]->rowCount(), 0);
-    EXPECT_EQ(list->DBGrid[1]->columnCount(), 8);
+    EXPECT_EQ(rowCount(list->DBGrid[1]), 0);
+    EXPECT_EQ(rowCount(list->DBGrid[2]), 0);
+    EXPECT_EQ(columnCount(list->DBGrid[1]), 8);
     EXPECT_FALSE(list->Data[2]->isHidden());
     EXPECT_EQ(list->Data[2]->text(),
               "保存クエリ「qrydnk_sa」がデータベースファイルにありません。この一覧は表示できません。");

@@ -75,12 +75,9 @@ QStringList itemsOf(const QListWidget* list) {
     return out;
 }
 
-QStringList rowOf(const QTableWidget* grid, int row) {
+QStringList rowOf(const QTableView* grid, int row) {
     QStringList out;
-    for (int c = 0; c < grid->columnCount(); ++c) {
-        const QTableWidgetItem* item = grid->item(row, c);
-        out << (item ? item->text() : QString());
-    }
+    for (int c = 0; c < grid->model()->columnCount(); ++c) out << grid->model()->index(row, c).data().toString();
     return out;
 }
 
@@ -143,11 +140,11 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
         QApplication::processEvents();
     }
-    static void clickGridRow(QTableWidget* view, int row, int column) {
-        QTableWidgetItem* item = view->item(row, column);
-        ASSERT_NE(item, nullptr);
-        view->scrollToItem(item);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+    static void clickGridRow(QTableView* view, int row, int column) {
+        const QModelIndex cell = view->model()->index(row, column);
+        ASSERT_TRUE(cell.isValid());
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
         QApplication::processEvents();
     }
 
@@ -483,11 +480,11 @@ TEST_F(UserRoadTest, HouseholdFromRegistrationThroughSuccessionToPurge) {
     QApplication::processEvents();
     ASSERT_EQ(tabs->currentIndex(), 2);
     for (int t = 1; t <= 11; ++t) {
-        auto* g = child<QTableWidget>(list, QString("DBGrid%1").arg(t));
+        auto* g = child<QTableView>(list, QString("DBGrid%1").arg(t));
         ASSERT_NE(g, nullptr);
-        EXPECT_EQ(g->rowCount(), t == 3 ? 1 : 0) << "tab " << t;
+        EXPECT_EQ(g->model()->rowCount(), t == 3 ? 1 : 0) << "tab " << t;
     }
-    auto* saGrid = child<QTableWidget>(list, "DBGrid3");
+    auto* saGrid = child<QTableView>(list, "DBGrid3");
     EXPECT_EQ(utf8(rowOf(saGrid, 0)),
               utf8({"1", kName, kKana, "佐々木一郎", kDistrict, "大阪市北区", kTel, "当主交代'済"}));
 

@@ -110,6 +110,8 @@ const std::vector<ExpectedIndex> kIndexes = {
     {"idxnen_snen", "tbl_nengo", false, {"tblnen_snen"}},
     {"key_ﾏｽﾀ", "マスタ", true, {"マ_区分", "マ_NO"}},
     {"idxdnk_no", "tbl_danka", true, {"tbldnk_no1", "tbldnk_no2"}},
+    // The program's own index, serving the kana lists' order.
+    {"idxdnk_namek", "tbl_danka", false, {"tbldnk_namek", "tbldnk_no1"}},
     {"idxkzk_kazoku", "tbl_kazoku", true, {"tblkzk_no1", "tblkzk_dnknameg", "tblkzk_nameg"}},
     {"idxkzk_no", "tbl_kazoku", false, {"tblkzk_no1"}},
     {"idxno_key", "tbl_hatsuban", true, {"tblno_key1", "tblno_key2"}},

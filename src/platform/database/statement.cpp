@@ -167,6 +167,21 @@ QVariant Statement::column(int i) const {
     }
 }
 
+QString Statement::text(int i) const {
+    sqlite3_stmt* stmt = stmt_.get();
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_INTEGER:
+            return QString::number(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return column(i).toString();
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                     sqlite3_column_bytes(stmt, i));
+    }
+}
+
 Row Statement::row() const {
     const int columns = columnCount();
     QVariantList values;

@@ -42,6 +42,8 @@ public:
 
     // The column's value of the current row, as Row holds it.
     QVariant column(int i) const;
+    // The column as Row::text reads it: no value reads as the empty text.
+    QString text(int i) const;
     int columnCount() const;
     const std::shared_ptr<const QStringList>& columnNames() const { return names_; }
 
