@@ -35,13 +35,6 @@ constexpr std::array<int, 4> kDateItems = {1, 2, 3, 4};
 
 constexpr std::array<const char*, 4> kDatePrefixes = {"開始", "受領", "管受", "次回"};
 
-void checkRequired(InputCheck& check, QLineEdit* box, const QString& message) {
-    if (box->text().isEmpty())
-        check.FailField(box, message);
-    else
-        check.PassField(box);
-}
-
 void checkFee(InputCheck& check, QLineEdit* box, const QString& message) {
     if (const std::optional<qint64> yen = feeAmount(box->text())) {
         check.PassField(box);
@@ -102,9 +95,9 @@ void fillPlotDateLists(const PlotBoxes& boxes) {
 bool ValidatePlotInput(const PlotBoxes& boxes, bool markerNameRequired) {
     InputCheck check = InputCheck::onHandOverRecord();
     check.start();
-    checkRequired(check, boxes.section, kSectionRequired);
-    checkRequired(check, boxes.lot, kLotRequired);
-    if (markerNameRequired) checkRequired(check, boxes.markerName, kMarkerNameRequired);
+    check.RequireText(boxes.section, boxes.section->text(), kSectionRequired);
+    check.RequireText(boxes.lot, boxes.lot->text(), kLotRequired);
+    if (markerNameRequired) check.RequireText(boxes.markerName, boxes.markerName->text(), kMarkerNameRequired);
     CheckEraDateItem(kDateItems[UsageStart], *boxes.dates[UsageStart]);
     checkFee(check, boxes.usageFee, kUsageFeeInvalid);
     CheckEraDateItem(kDateItems[UsageReceived], *boxes.dates[UsageReceived]);
@@ -134,14 +127,14 @@ void showStoredDate(widgets::EraDateEntry& entry, const records::OptionalDate& d
     QString text, eraName, eraYear;
     DateToEraText(*date, text, eraName, eraYear);
     entry.WesternDate->setText(records::slashDate(*date));
-    plot_form::showText(entry.Era, eraName);
-    plot_form::showText(entry.Year, eraYear);
-    plot_form::showText(entry.Month, QString::number(date->month()));
-    plot_form::showText(entry.Day, QString::number(date->day()));
+    widgets::showText(entry.Era, eraName);
+    widgets::showText(entry.Year, eraYear);
+    widgets::showText(entry.Month, QString::number(date->month()));
+    widgets::showText(entry.Day, QString::number(date->day()));
 }
 
 void clearDateEntry(widgets::EraDateEntry& entry) {
-    for (QComboBox* combo : {entry.Era, entry.Year, entry.Month, entry.Day}) plot_form::showText(combo, QString());
+    for (QComboBox* combo : {entry.Era, entry.Year, entry.Month, entry.Day}) widgets::showText(combo, QString());
     entry.WesternDate->clear();
 }
 
@@ -160,10 +153,10 @@ void readPlotBoxes(const PlotBoxes& boxes, records::GravePlot& plot) {
 
 void CopyDateGroup(const widgets::EraDateEntry& from, widgets::EraDateEntry& to, WesternCopy western) {
     if (western == WesternCopy::Always) to.WesternDate->setText(from.WesternDate->text());
-    plot_form::showText(to.Era, from.Era->currentText());
-    plot_form::showText(to.Year, from.Year->currentText());
-    plot_form::showText(to.Month, from.Month->currentText());
-    plot_form::showText(to.Day, from.Day->currentText());
+    widgets::showText(to.Era, from.Era->currentText());
+    widgets::showText(to.Year, from.Year->currentText());
+    widgets::showText(to.Month, from.Month->currentText());
+    widgets::showText(to.Day, from.Day->currentText());
     if (western == WesternCopy::WhenPresent && !from.WesternDate->text().isEmpty())
         to.WesternDate->setText(from.WesternDate->text());
 }
@@ -214,12 +207,6 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
-}
-
-void showText(QComboBox* combo, const QString& text) {
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
 }
 
 }  // namespace plot_form

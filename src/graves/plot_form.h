@@ -84,8 +84,6 @@ namespace plot_form {
 QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth);
 QLabel* label(QWidget* parent, const QString& caption);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
-// Shows a text in a typable combo box exactly, whether or not its list has it.
-void showText(QComboBox* combo, const QString& text);
 }  // namespace plot_form
 
 // The screens' reading of plot `no`: the plot as last read when it has that

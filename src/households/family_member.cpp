@@ -27,6 +27,8 @@
 
 namespace {
 
+using widgets::showText;
+
 const QString kTitle = QStringLiteral("家族登録");
 const QString kNotFoundOnPick = QStringLiteral("家族名が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
 const QString kNameRequired = QStringLiteral("家族名は必須項目です、入力して下さい");
@@ -68,13 +70,6 @@ QListWidget* listBox(const QString& name, int characters, QWidget* parent) {
     field_style::setBackground(list, field_style::kDisplayBox);
     list->setFixedWidth(textWidth(list, characters, true) + 24);
     return list;
-}
-
-// Shows a text in a typable combo box exactly, whether or not its list holds it.
-void showText(QComboBox* combo, const QString& text) {
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
 }
 
 QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
@@ -321,16 +316,10 @@ void 家族登::frm12_meibo_Click() {
 bool 家族登::ValidateMember() {
     InputCheck check = InputCheck::onHandOverRecord();
     check.start();
-    auto required = [&check](QWidget* field, const QString& text, const QString& message) {
-        if (text.isEmpty())
-            check.FailField(field, message);
-        else
-            check.PassField(field);
-    };
-    required(frm12_nameg, frm12_nameg->text(), kNameRequired);
-    required(frm12_namek, frm12_namek->text(), kKanaRequired);
+    check.RequireText(frm12_nameg, frm12_nameg->text(), kNameRequired);
+    check.RequireText(frm12_namek, frm12_namek->text(), kKanaRequired);
     CheckEraDateItem(kBirthDateItem, *生年月日);
-    required(frm12_続柄, frm12_続柄->currentText(), kRelationshipRequired);
+    check.RequireText(frm12_続柄, frm12_続柄->currentText(), kRelationshipRequired);
     return !check.failed();
 }
 

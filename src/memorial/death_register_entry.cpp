@@ -35,6 +35,8 @@
 
 namespace {
 
+using widgets::showText;
+
 using field_style::makeDisplayBox;
 using field_style::textWidth;
 using service_widgets::label;
@@ -116,12 +118,6 @@ QPushButton* command(const QString& name, const QString& caption, QWidget* paren
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     return button;
-}
-
-void showText(QComboBox* combo, const QString& text) {
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
 }
 
 void showDate(widgets::EraDateEntry& entry, const QString& era, const QString& year, const QString& month,

@@ -27,6 +27,8 @@
 
 namespace {
 
+using widgets::showText;
+
 using field_style::makeDisplayBox;
 using field_style::textWidth;
 using service_widgets::label;
@@ -52,12 +54,6 @@ QComboBox* typableCombo(const QString& name, int characters, bool fullWidth, QWi
     if (!fullWidth) combo->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     combo->setFixedWidth(textWidth(combo, characters, fullWidth) + 24);
     return combo;
-}
-
-void showText(QComboBox* combo, const QString& text) {
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
 }
 
 widgets::EraDateEntry* dateEntry(const QString& prefix, const QString& dayName, QWidget* parent) {
@@ -226,20 +222,14 @@ bool ServiceForm::ValidateService() {
             check.PassField(開始分);
     }
 
-    auto required = [&check](QWidget* field, bool given, const QString& message) {
-        if (given)
-            check.PassField(field);
-        else
-            check.FailField(field, message);
-    };
     if (!booking->WesternDate->text().isEmpty()) {
-        required(開始時, !開始時->currentText().isEmpty(), kHourRequired);
-        required(開始分, !開始分->currentText().isEmpty(), kMinuteRequired);
-        required(frm31_法要場所, !frm31_法要場所->currentText().isEmpty(), kPlaceRequired);
+        check.RequireText(開始時, 開始時->currentText(), kHourRequired);
+        check.RequireText(開始分, 開始分->currentText(), kMinuteRequired);
+        check.RequireText(frm31_法要場所, frm31_法要場所->currentText(), kPlaceRequired);
     }
     if (!performed->WesternDate->text().isEmpty()) {
-        required(sponsorList, !selectedSponsor().isEmpty(), kSponsorRequired);
-        required(frm31_続柄, !frm31_続柄->currentText().isEmpty(), kSponsorRelationshipRequired);
+        check.RequireText(sponsorList, selectedSponsor(), kSponsorRequired);
+        check.RequireText(frm31_続柄, frm31_続柄->currentText(), kSponsorRelationshipRequired);
     }
 
     if (frm31_ofuse->text().isEmpty()) {

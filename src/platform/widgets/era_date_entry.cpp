@@ -38,6 +38,12 @@ void makeTypable(QComboBox* combo) {
     combo->setInsertPolicy(QComboBox::NoInsert);
 }
 
+void showText(QComboBox* combo, const QString& text) {
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
 void addItemsKeepingText(QComboBox* combo, const QStringList& items) {
     const QSignalBlocker blocker(combo);
     const QString text = combo->currentText();

@@ -36,6 +36,10 @@ public:
 // or rewrites what is typed and never adds a typed text to its list.
 void makeTypable(QComboBox* combo);
 
+// Shows a text in a typable combo box exactly, whether or not its list holds
+// it, without sending the signals of a user's choice.
+void showText(QComboBox* combo, const QString& text);
+
 // Adds items to, or replaces the items of, a combo box while what it shows
 // stays exactly what the user typed or picked.
 void addItemsKeepingText(QComboBox* combo, const QStringList& items);
