@@ -120,11 +120,12 @@ QStringList graveValues(const records::GravePlot& row) {
             row.tblhak_biko};
 }
 
-QString checkRecordForm(QStringList& values) {
+QString checkRecordForm(QStringList& values, bool mayHoldUndecodableBytes) {
     if (values.size() < kValueCount) {
         while (values.size() < kValueCount) values << QString();
         return QStringLiteral("項目数が不足しています");
     }
+    if (!mayHoldUndecodableBytes) return QString();
     bool undecodable = false;
     for (int n = 1; n <= kValueCount; ++n) {
         if (!files::holdsUndecodableBytes(v(values, n))) continue;
@@ -138,7 +139,7 @@ QString ValidateHouseholdRecord(QStringList& values, bool numbersFromFile) {
     using namespace records;
     struct Check {
         bool failed;
-        std::vector<int> marked;
+        int marked[2];  // 0: none
         const char* reason;
     };
     const QString& cls = v(values, 6);
@@ -146,28 +147,26 @@ QString ValidateHouseholdRecord(QStringList& values, bool numbersFromFile) {
     const bool noNumber = numbersFromFile && v(values, 1).isEmpty();
     const bool badNo1 = numbersFromFile && !noNumber && !readNumber(v(values, 1), 1);
     const bool badNo2 = numbersFromFile && !noNumber && !v(values, 2).isEmpty() && !readNumber(v(values, 2), 0);
-    std::vector<int> badNumbers;
-    if (badNo1) badNumbers.push_back(1);
-    if (badNo2) badNumbers.push_back(2);
     const Check checks[] = {
-        {v(values, 3).isEmpty(), {3}, "檀家名は必須です"},
-        {v(values, 4).isEmpty(), {4}, "檀家名カナは必須です"},
+        {v(values, 3).isEmpty(), {3, 0}, "檀家名は必須です"},
+        {v(values, 4).isEmpty(), {4, 0}, "檀家名カナは必須です"},
         {!cls.isEmpty() && cls != HouseholdClass::一般 && cls != HouseholdClass::檀家, {6, 5}, "檀家区分は必須です"},
-        {v(values, 7).isEmpty(), {7}, "郵便番号は必須です"},
-        {v(values, 8).isEmpty(), {8}, "住所1は必須です"},
-        {v(values, 10).isEmpty(), {10}, "電話は必須です"},
-        {v(values, 13).isEmpty(), {13}, "当主名は必須です"},
-        {v(values, 14).isEmpty(), {14}, "当主カナは必須です"},
+        {v(values, 7).isEmpty(), {7, 0}, "郵便番号は必須です"},
+        {v(values, 8).isEmpty(), {8, 0}, "住所1は必須です"},
+        {v(values, 10).isEmpty(), {10, 0}, "電話は必須です"},
+        {v(values, 13).isEmpty(), {13, 0}, "当主名は必須です"},
+        {v(values, 14).isEmpty(), {14, 0}, "当主カナは必須です"},
         {!place.isEmpty() && place != GravePlace::境外 && place != GravePlace::境内,
          {16, 15},
          "墓所を正しく入力して下さい"},
-        {noNumber, {1}, "檀家番号入力を選択時は必須です"},
+        {noNumber, {1, 0}, "檀家番号入力を選択時は必須です"},
         // Numbers that a 16-bit household number cannot hold.
-        {badNo1 || badNo2, badNumbers, "檀家番号に正しく入力して下さい"},
+        {badNo1 || badNo2, {badNo1 ? 1 : 0, badNo2 ? 2 : 0}, "檀家番号に正しく入力して下さい"},
     };
     for (const Check& c : checks) {
         if (!c.failed) continue;
-        for (int n : c.marked) markValue(values, n);
+        for (int n : c.marked)
+            if (n != 0) markValue(values, n);
         return QString::fromUtf8(c.reason);
     }
     return QString();

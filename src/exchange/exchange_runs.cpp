@@ -25,11 +25,13 @@ const QString kPlotExists = QStringLiteral("同一区画+整理番号が存在�
 template <class Handle>
 ImportCounts eachRecord(const QByteArray& file, files::Cp932RecordFile& errors, const Handle& handle) {
     ImportCounts counts;
-    files::CsvReader reader(files::decodeCp932(file));
+    const QString text = files::decodeCp932(file);
+    const bool undecodable = files::holdsUndecodableBytes(text);
+    files::CsvReader reader(text);
     while (!reader.atEnd()) {
         QStringList values = reader.readRecord(kValueCount);
         ++counts.read;
-        QString reason = checkRecordForm(values);
+        QString reason = checkRecordForm(values, undecodable);
         if (reason.isEmpty()) reason = handle(values);
         if (reason.isEmpty()) continue;
         ++counts.rejected;
