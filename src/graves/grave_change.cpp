@@ -29,15 +29,12 @@ const QString kPickUnreadable = QStringLiteral("お墓の情報が取出せま�
 const QString kNotRegistered = QStringLiteral("指定されたお墓は登録されていません。確認して下さい");
 const QString kAskSwitch = QStringLiteral("檀家番号が変更になりました。新しい番号で処理を続けますか？");
 const QString kNumberRequired = QStringLiteral("登録NOを入力して下さい");
-const QString kNumberChanged = QStringLiteral("登録NOが変更されています。照会からやり直して下さい");
 const QString kNoHousehold =
     QStringLiteral("檀家が表示されていないためお墓を紐付けできません。檀家を照会してからお墓登録を開いて下さい。");
 const QString kSectionLotRefused = QStringLiteral("区画と番地の変更ができません。入力した内容をﾁｪｯｸしてください");
 const QString kAskChange = QStringLiteral("入力された内容でお墓を変更します。内容を確認して下さい。");
-const QString kGraveUnreadable = QStringLiteral("指定されたお墓番号を読めませんません。DBの整合性を確認して下さい");
 const QString kChanged = QStringLiteral("入力された内容でお墓は更新されました。");
 const QString kAskDelete = QStringLiteral("ﾃﾞｰﾀを削除します。内容を確認して下さい。");
-const QString kDeleted = QStringLiteral("指定されたお墓は削除されました。");
 const QString kDisposed = QStringLiteral("指定されたお墓は廃棄処分されました。");
 
 const QColor kLockedText{0, 0, 255};
@@ -284,8 +281,8 @@ void お墓登::FillGraveList() {
 }
 
 void お墓登::ClearPlotScreen() {
-    for (QLineEdit* box : {frm13_bohyo, 墓地使用料, 墓地管理費, frm13_biko}) box->clear();
-    for (widgets::EraDateEntry* entry : boxes.dates) clearDateEntry(*entry);
+    clearPlotBoxes(boxes);
+    frm13_biko->clear();
 }
 
 void お墓登::showGrave(const records::GravePlot& p, MarkerRule rule) {
@@ -297,12 +294,8 @@ void お墓登::showGrave(const records::GravePlot& p, MarkerRule rule) {
         (p.tblhak_bohyo_kbn == records::MarkerKind::家 ? frm13_haka2 : frm13_haka1)->setChecked(true);
         frm13_bohyo->setText(p.tblhak_bohyo_mei);
     }
-    showStoredDate(*boxes.dates[UsageStart], p.tblhak_shiyo_stymd);
-    showStoredDate(*boxes.dates[UsageReceived], p.tblhak_shiyo_jrymd);
-    showStoredDate(*boxes.dates[FeeReceived], p.tblhak_kanri_jrymd);
-    showStoredDate(*boxes.dates[NextBilling], p.tblhak_kanri_nxymd);
-    墓地使用料->setText(feeText(p.tblhak_shiyo_ryokin));
-    墓地管理費->setText(feeText(p.tblhak_kanri_ryokin));
+    showPlotDates(boxes, p);
+    showPlotFees(boxes, p);
     frm13_biko->setText(p.tblhak_biko);
     reading_ = p;
 }
@@ -326,11 +319,7 @@ void お墓登::ShowGraveOfListPick() {
 }
 
 void お墓登::LookUpPlot() {
-    std::optional<records::GravePlot> found;
-    if (const std::optional<qint16> no = records::toInt16(frm13_haka_no->text())) {
-        db::Database db;
-        found = records::findPlot(db, *no);
-    }
+    const std::optional<records::GravePlot> found = findPlotOfBox(frm13_haka_no);
     if (!found) {
         exclaim(kNotRegistered);
         return;
@@ -356,14 +345,7 @@ void お墓登::pickGrave(const QString& picker) {
     LookUpPlot();
 }
 
-std::optional<qint16> お墓登::guardedNumber() {
-    const std::optional<qint16> no = records::toInt16(frm13_haka_no->text());
-    if (!no || LookedUpGraveNo == 0 || *no != LookedUpGraveNo) {
-        exclaim(kNumberChanged);
-        return std::nullopt;
-    }
-    return no;
-}
+std::optional<qint16> お墓登::guardedNumber() { return GuardedPlotNumber(*this, frm13_haka_no, LookedUpGraveNo); }
 
 bool お墓登::CheckSectionLot() {
     db::Database db;
@@ -390,23 +372,6 @@ records::GravePlot お墓登::plotFromBoxes() const {
     return p;
 }
 
-namespace {
-
-// What a rewrite of the plot read earlier says, under the screen's title.
-QString rewriteMessage(records::Rewrite result, const QString& stored) {
-    switch (result) {
-        case records::Rewrite::Stored:
-            return stored;
-        case records::Rewrite::Missing:
-            return kGraveUnreadable;
-        case records::Rewrite::Changed:
-            return records::changedElsewhereMessage;
-    }
-    return {};
-}
-
-}  // namespace
-
 void お墓登::UpdatePlot() {
     if (frm13_haka_no->text().isEmpty()) {
         exclaim(kNumberRequired);
@@ -431,20 +396,13 @@ void お墓登::UpdatePlot() {
     db::Database db;
     const records::Rewrite result = records::rewriteTiedPlot(db, reading, plotFromBoxes());
     if (result == records::Rewrite::Stored) reading_ = reading;
-    exclaim(rewriteMessage(result, kChanged));
+    exclaim(plotRewriteMessage(result, kChanged));
 }
 
 void お墓登::ConfirmDeletePlot() {
     const std::optional<qint16> no = guardedNumber();
     if (!no) return;
-    if (!ask(kAskDelete)) return;
-    db::Database db;
-    if (!records::deletePlot(db, *no)) {
-        exclaim(kGraveUnreadable);
-        return;
-    }
-    reading_.reset();
-    exclaim(kDeleted);
+    if (DeletePlotAsked(*this, *no, kAskDelete)) reading_.reset();
 }
 
 void お墓登::DisposePlot() {
@@ -456,5 +414,5 @@ void お墓登::DisposePlot() {
     db::Database db;
     const records::Rewrite result = records::disposePlot(db, reading, QDate::currentDate());
     if (result == records::Rewrite::Stored) reading_ = reading;
-    exclaim(rewriteMessage(result, kDisposed));
+    exclaim(plotRewriteMessage(result, kDisposed));
 }

@@ -28,10 +28,7 @@ const QString kAskRegister = QStringLiteral("入力された内容でお墓を�
 const QString kAskChange = QStringLiteral("入力された内容でお墓を変更します。内容を確認して下さい。");
 const QString kAskDelete = QStringLiteral("お墓を削除します。内容を確認して下さい。");
 const QString kStored = QStringLiteral("入力された内容でお墓は更新されました。");
-const QString kDeleted = QStringLiteral("指定されたお墓は削除されました。");
 const QString kNumberRequired = QStringLiteral("登録NOを入力して下さい");
-const QString kNumberChanged = QStringLiteral("登録NOが変更されています。照会からやり直して下さい");
-const QString kUnreadable = QStringLiteral("指定されたお墓番号を読めませんません。DBの整合性を確認して下さい");
 const QString kNumberInUse =
     QStringLiteral("発番された管理番号のお墓が既に登録されています。登録は行われませんでした。もう一度登録して下さい");
 
@@ -129,11 +126,7 @@ void お墓新::load() {
 }
 
 void お墓新::LookUpPlot() {
-    std::optional<records::GravePlot> found;
-    if (const std::optional<qint16> no = records::toInt16(frm13_haka_no->text())) {
-        db::Database db;
-        found = records::findPlot(db, *no);
-    }
+    const std::optional<records::GravePlot> found = findPlotOfBox(frm13_haka_no);
     if (!found) {
         exclaim(kNotRegistered);
         return;
@@ -151,20 +144,17 @@ void お墓新::LookUpPlot() {
     } else {
         (p.tblhak_bohyo_kbn == records::MarkerKind::家 ? frm13_haka2 : frm13_haka1)->setChecked(true);
         frm13_bohyo->setText(p.tblhak_bohyo_mei);
-        showStoredDate(*boxes.dates[UsageStart], p.tblhak_shiyo_stymd);
-        showStoredDate(*boxes.dates[UsageReceived], p.tblhak_shiyo_jrymd);
-        showStoredDate(*boxes.dates[FeeReceived], p.tblhak_kanri_jrymd);
-        showStoredDate(*boxes.dates[NextBilling], p.tblhak_kanri_nxymd);
+        showPlotDates(boxes, p);
     }
-    墓地使用料->setText(feeText(p.tblhak_shiyo_ryokin));
-    墓地管理費->setText(feeText(p.tblhak_kanri_ryokin));
+    showPlotFees(boxes, p);
     frm13_dnknameg->setText(p.tblhak_dnk_nameg);
     frm13_biko->setText(p.tblhak_biko);
 }
 
 void お墓新::ClearPlotScreen() {
-    for (QLineEdit* box : {frm13_dnknameg, frm13_bohyo, 墓地使用料, 墓地管理費, frm13_biko}) box->clear();
-    for (widgets::EraDateEntry* entry : boxes.dates) clearDateEntry(*entry);
+    clearPlotBoxes(boxes);
+    frm13_dnknameg->clear();
+    frm13_biko->clear();
 }
 
 bool お墓新::CheckSectionLot(SectionLotMode mode) {
@@ -239,14 +229,7 @@ void お墓新::RegisterPlot() {
     }
 }
 
-std::optional<qint16> お墓新::guardedNumber() {
-    const std::optional<qint16> no = records::toInt16(frm13_haka_no->text());
-    if (!no || ScreenGraveNo == 0 || *no != ScreenGraveNo) {
-        exclaim(kNumberChanged);
-        return std::nullopt;
-    }
-    return no;
-}
+std::optional<qint16> お墓新::guardedNumber() { return GuardedPlotNumber(*this, frm13_haka_no, ScreenGraveNo); }
 
 void お墓新::UpdatePlot() {
     if (frm13_haka_no->text().isEmpty()) {
@@ -269,29 +252,13 @@ void お墓新::UpdatePlot() {
     if (!ask(kAskChange)) return;
     records::GravePlot reading = readingOf(reading_, *no);
     db::Database db;
-    switch (records::rewriteEnteredPlot(db, reading, plotFromBoxes())) {
-        case records::Rewrite::Stored:
-            reading_ = reading;
-            exclaim(kStored);
-            return;
-        case records::Rewrite::Missing:
-            exclaim(kUnreadable);
-            return;
-        case records::Rewrite::Changed:
-            exclaim(records::changedElsewhereMessage);
-            return;
-    }
+    const records::Rewrite result = records::rewriteEnteredPlot(db, reading, plotFromBoxes());
+    if (result == records::Rewrite::Stored) reading_ = reading;
+    exclaim(plotRewriteMessage(result, kStored));
 }
 
 void お墓新::ConfirmDeletePlot() {
     const std::optional<qint16> no = guardedNumber();
     if (!no) return;
-    if (!ask(kAskDelete)) return;
-    db::Database db;
-    if (!records::deletePlot(db, *no)) {
-        exclaim(kUnreadable);
-        return;
-    }
-    reading_.reset();
-    exclaim(kDeleted);
+    if (DeletePlotAsked(*this, *no, kAskDelete)) reading_.reset();
 }

@@ -1,10 +1,12 @@
 #include "plot_form.h"
 
+#include <database/database.h>
 #include <era_calendar.h>
 #include <hand_over_record.h>
 #include <input_check.h>
 #include <messages/messages.h>
 #include <record_values.h>
+#include <screens/screen.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>
 #include <widgets/paged_list_grid.h>
@@ -28,6 +30,9 @@ const QString kLotRequired = QStringLiteral("お墓の番地を入力して下�
 const QString kMarkerNameRequired = QStringLiteral("墓標名を入力して下さい");
 const QString kUsageFeeInvalid = QStringLiteral("墓地使用料に正しく入力して下さい");
 const QString kManagementFeeInvalid = QStringLiteral("墓地管理費に正しく入力して下さい");
+const QString kNumberChanged = QStringLiteral("登録NOが変更されています。照会からやり直して下さい");
+const QString kUnreadable = QStringLiteral("指定されたお墓番号を読めませんません。DBの整合性を確認して下さい");
+const QString kDeleted = QStringLiteral("指定されたお墓は削除されました。");
 
 // The date items of the era calendar's messages: 使用開始日, 使用料受領日,
 // 管理費受領日, 管理費次回請求日.
@@ -210,6 +215,59 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 }
 
 }  // namespace plot_form
+
+void showPlotDates(const PlotBoxes& boxes, const records::GravePlot& plot) {
+    showStoredDate(*boxes.dates[UsageStart], plot.tblhak_shiyo_stymd);
+    showStoredDate(*boxes.dates[UsageReceived], plot.tblhak_shiyo_jrymd);
+    showStoredDate(*boxes.dates[FeeReceived], plot.tblhak_kanri_jrymd);
+    showStoredDate(*boxes.dates[NextBilling], plot.tblhak_kanri_nxymd);
+}
+
+void showPlotFees(const PlotBoxes& boxes, const records::GravePlot& plot) {
+    boxes.usageFee->setText(feeText(plot.tblhak_shiyo_ryokin));
+    boxes.managementFee->setText(feeText(plot.tblhak_kanri_ryokin));
+}
+
+void clearPlotBoxes(const PlotBoxes& boxes) {
+    for (QLineEdit* box : {boxes.markerName, boxes.usageFee, boxes.managementFee}) box->clear();
+    for (widgets::EraDateEntry* entry : boxes.dates) clearDateEntry(*entry);
+}
+
+std::optional<records::GravePlot> findPlotOfBox(const QLineEdit* numberBox) {
+    const std::optional<qint16> no = records::toInt16(numberBox->text());
+    if (!no) return std::nullopt;
+    db::Database db;
+    return records::findPlot(db, *no);
+}
+
+std::optional<qint16> GuardedPlotNumber(const screens::Screen& screen, const QLineEdit* numberBox, qint16 lookedUpNo) {
+    const std::optional<qint16> no = records::toInt16(numberBox->text());
+    if (!no || lookedUpNo == 0 || *no != lookedUpNo) {
+        screen.exclaim(kNumberChanged);
+        return std::nullopt;
+    }
+    return no;
+}
+
+QString plotRewriteMessage(records::Rewrite result, const QString& stored) {
+    switch (result) {
+        case records::Rewrite::Stored:
+            return stored;
+        case records::Rewrite::Missing:
+            return kUnreadable;
+        case records::Rewrite::Changed:
+            return records::changedElsewhereMessage;
+    }
+    return {};
+}
+
+bool DeletePlotAsked(const screens::Screen& screen, qint16 no, const QString& question) {
+    if (!screen.ask(question)) return false;
+    db::Database db;
+    const bool deleted = records::deletePlot(db, no);
+    screen.exclaim(deleted ? kDeleted : kUnreadable);
+    return deleted;
+}
 
 records::GravePlot readingOf(const std::optional<records::GravePlot>& reading, qint16 no) {
     if (reading && reading->tblhak_no == no) return *reading;

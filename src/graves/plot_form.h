@@ -12,6 +12,9 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace screens {
+class Screen;
+}
 namespace widgets {
 class EraDateEntry;
 }
@@ -85,6 +88,25 @@ QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int wid
 QLabel* label(QWidget* parent, const QString& caption);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
 }  // namespace plot_form
+
+// Shows a stored plot's four dates and its two fees ("##,##0").
+void showPlotDates(const PlotBoxes& boxes, const records::GravePlot& plot);
+void showPlotFees(const PlotBoxes& boxes, const records::GravePlot& plot);
+// Empties the marker name, the fees and the four date entries.
+void clearPlotBoxes(const PlotBoxes& boxes);
+
+// The stored plot whose number the box holds; nothing for a box without a
+// number or a number no plot has.
+std::optional<records::GravePlot> findPlotOfBox(const QLineEdit* numberBox);
+// The number the box holds when it is still that of the plot the screen
+// looked up (`lookedUpNo`, 0 for none); otherwise the screen says that the
+// number was changed, and there is none.
+std::optional<qint16> GuardedPlotNumber(const screens::Screen& screen, const QLineEdit* numberBox, qint16 lookedUpNo);
+// What a rewrite of the plot read earlier says, `stored` when it was stored.
+QString plotRewriteMessage(records::Rewrite result, const QString& stored);
+// 削除 of the guarded plot `no`: after a Yes to `question`, deletes it and
+// says whether it was deleted; true when it was.
+bool DeletePlotAsked(const screens::Screen& screen, qint16 no, const QString& question);
 
 // The screens' reading of plot `no`: the plot as last read when it has that
 // number; otherwise a plot of that number that no stored row equals, so a
