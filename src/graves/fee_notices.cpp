@@ -5,6 +5,7 @@
 #include <plots.h>
 #include <screens/screen_registry.h>
 #include <widgets/date_range_filter.h>
+#include <widgets/list_layout.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "plot_form.h"
 
@@ -99,7 +99,6 @@ constexpr qint16 kFeeNoticeLabels = 2;
 }
 
 void お墓通::buildLayout() {
-    list->grid()->fitToColumns(kListRows);
     auto* top = new QHBoxLayout;
     top->addWidget(range);
     top->addWidget(表示);
@@ -109,19 +108,7 @@ void お墓通::buildLayout() {
         top->addWidget(b);
     }
     top->addStretch();
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {お墓照会, 檀家照会, 通知}) {
-        b->setMinimumSize(90, 30);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    終了->setMinimumSize(90, 30);
-    buttons->addWidget(終了);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addWidget(list->grid());
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    widgets::layOutListScreen(this, top, list, {お墓照会, 檀家照会, 通知}, 終了, kListRows);
 }
 
 void お墓通::load() {

@@ -5,6 +5,7 @@
 #include <screens/screen_registry.h>
 #include <section_list.h>
 #include <widgets/era_date_entry.h>
+#include <widgets/list_layout.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "plot_form.h"
 
@@ -74,7 +74,6 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
 }
 
 void お墓一::buildLayout() {
-    list->grid()->fitToColumns(kListRows);
     auto* head = new QHBoxLayout;
     head->addWidget(plot_form::label(this, QStringLiteral("お墓の位置(区画）")));
     head->addWidget(frm21_block);
@@ -83,19 +82,7 @@ void お墓一::buildLayout() {
         head->addWidget(b);
     }
     head->addStretch();
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {お墓, 檀家}) {
-        b->setMinimumSize(90, 30);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    終了->setMinimumSize(90, 30);
-    buttons->addWidget(終了);
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(head);
-    outer->addWidget(list->grid());
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    widgets::layOutListScreen(this, head, list, {お墓, 檀家}, 終了, kListRows);
 }
 
 void お墓一::load() {

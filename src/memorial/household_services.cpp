@@ -5,6 +5,7 @@
 #include <households.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
+#include <widgets/list_layout.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
@@ -120,8 +121,8 @@ void 法要檀::buildLayout() {
     header->addWidget(frm21_bikou, 2, 1, Qt::AlignLeft);
     header->setColumnStretch(4, 1);
 
-    service_widgets::layOutList(this, header, list,
-                                {個別照会, 故人照会, list->previousPageButton(), list->nextPageButton()}, 終了);
+    widgets::layOutListScreen(this, header, list,
+                              {個別照会, 故人照会, list->previousPageButton(), list->nextPageButton()}, 終了);
 }
 
 void 法要檀::load() {

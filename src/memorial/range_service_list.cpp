@@ -1,6 +1,7 @@
 #include "range_service_list.h"
 
 #include <screens/screen_registry.h>
+#include <widgets/list_layout.h>
 #include <widgets/result_grid.h>
 
 #include <QHBoxLayout>
@@ -38,8 +39,8 @@ RangeServiceList::RangeServiceList(const QString& name, const QString& caption, 
     top_->addWidget(range);
     top_->addWidget(表示);
     top_->addStretch();
-    service_widgets::layOutList(this, top_, list,
-                                {list->previousPageButton(), list->nextPageButton(), 故人照会, 檀家照会}, 終了);
+    widgets::layOutListScreen(this, top_, list,
+                              {list->previousPageButton(), list->nextPageButton(), 故人照会, 檀家照会}, 終了);
 }
 
 void RangeServiceList::addTopButton(QPushButton* button) {

@@ -5,36 +5,12 @@
 #include <hand_over_record.h>
 #include <screens/screen.h>
 #include <widgets/paged_list_grid.h>
-#include <widgets/result_grid.h>
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace service_widgets {
 
 QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
-
-void layOutList(QWidget* screen, QLayout* top, widgets::PagedListGrid* list, const QList<QPushButton*>& buttons,
-                QPushButton* close) {
-    constexpr int kVisibleRows = 20;
-    list->grid()->fitToColumns(kVisibleRows);
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : buttons) {
-        b->setMinimumSize(90, 30);
-        row->addWidget(b);
-    }
-    row->addStretch();
-    close->setMinimumSize(90, 30);
-    row->addWidget(close);
-
-    auto* outer = new QVBoxLayout(screen);
-    outer->addLayout(top);
-    outer->addWidget(list->grid());
-    outer->addLayout(row);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-}
 
 namespace {
 const QString kNo = QStringLiteral("no");

@@ -3,14 +3,10 @@
 #include <households.h>
 
 #include <QLabel>
-#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
 
-class QLayout;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace db {
@@ -20,18 +16,13 @@ namespace screens {
 class Screen;
 }
 namespace widgets {
-class PagedListGrid;
-class ResultGrid;
 struct PickedRow;
 }  // namespace widgets
 
-// The boxes the memorial-service screens share.
+// What the memorial-service screens share.
 namespace service_widgets {
 
 QLabel* label(const QString& caption, QWidget* parent);
-// A list screen: its top row, the grid, the buttons and 終了 at the right.
-void layOutList(QWidget* screen, QLayout* top, widgets::PagedListGrid* list, const QList<QPushButton*>& buttons,
-                QPushButton* close);
 
 // What a date-range list keeps of a service row for its buttons: the
 // household number and name and the secular name.

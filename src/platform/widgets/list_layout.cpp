@@ -1,0 +1,31 @@
+#include "list_layout.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "paged_list_grid.h"
+#include "result_grid.h"
+
+namespace widgets {
+
+void layOutListScreen(QWidget* screen, QLayout* top, PagedListGrid* list, const QList<QPushButton*>& buttons,
+                      QPushButton* close, int visibleRows) {
+    list->grid()->fitToColumns(visibleRows);
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons) {
+        b->setMinimumSize(90, 30);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    close->setMinimumSize(90, 30);
+    row->addWidget(close);
+
+    auto* outer = new QVBoxLayout(screen);
+    outer->addLayout(top);
+    outer->addWidget(list->grid());
+    outer->addLayout(row);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace widgets
