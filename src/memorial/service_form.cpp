@@ -90,6 +90,31 @@ void showDate(widgets::EraDateEntry* entry, const QDate& date) {
 
 }  // namespace
 
+void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularName, ServiceForm& form,
+                         const QList<QWidget*>& nameRow, const QList<QPushButton*>& buttons) {
+    auto* service = new QGroupBox(QStringLiteral("法要内容"), screen);
+    auto* s = new QGridLayout(service);
+    auto* first = new QHBoxLayout;
+    for (QWidget* w : nameRow) first->addWidget(w);
+    first->addStretch();
+    s->addWidget(label(QStringLiteral("法要名"), service), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    s->addLayout(first, 0, 1);
+    form.addRows(s, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons) {
+        b->setMinimumSize(90, 30);
+        row->addWidget(b);
+    }
+
+    auto* outer = new QVBoxLayout(screen);
+    person.layOut(outer, secularName);
+    outer->addWidget(service);
+    outer->addLayout(row);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 std::optional<qint64> offeringAmount(const QString& text) {
     static const QRegularExpression form(QStringLiteral(R"(^\d{1,3}(,\d{3})*$|^\d+$)"));
     const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();

@@ -2,6 +2,7 @@
 
 #include <death_register.h>
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -105,6 +106,13 @@ struct PersonBoxes {
     // at its left.
     void layOut(QVBoxLayout* outer, QWidget* secularName);
 };
+
+// The layout of the two screens: the household line and the frame of the
+// deceased with the secular name's control, the frame "法要内容" with the
+// service name's row (`nameRow`, left to right) and the form's rows, and
+// the buttons at the right, each at least 90 × 30.
+void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularName, ServiceForm& form,
+                         const QList<QWidget*>& nameRow, const QList<QPushButton*>& buttons);
 
 // The offering as typed: up to eight digits, optionally with thousands
 // separators; no value for any other text.

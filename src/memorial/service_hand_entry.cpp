@@ -9,14 +9,10 @@
 #include <widgets/result_grid.h>
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "service_form.h"
 #include "service_widgets.h"
@@ -24,7 +20,6 @@
 namespace {
 
 using field_style::textWidth;
-using service_widgets::label;
 
 const QString kTitle = QStringLiteral("法要・回忌外登録");
 const QString kNoDeathRegister = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
@@ -84,28 +79,7 @@ constexpr int kBookingDateItem = 5;
 法要外::~法要外() = default;
 
 void 法要外::buildLayout() {
-    auto* service = new QGroupBox(QStringLiteral("法要内容"), this);
-    auto* s = new QGridLayout(service);
-    auto* first = new QHBoxLayout;
-    first->addWidget(frm31_hohyo_mei);
-    first->addWidget(form->実施日);
-    first->addStretch();
-    s->addWidget(label(QStringLiteral("法要名"), service), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    s->addLayout(first, 0, 1);
-    form->addRows(s, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {登録, 削除, 終了}) {
-        b->setMinimumSize(90, 30);
-        buttons->addWidget(b);
-    }
-
-    auto* outer = new QVBoxLayout(this);
-    person->layOut(outer, frm31_zoknameg);
-    outer->addWidget(service);
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    layOutServiceScreen(this, *person, frm31_zoknameg, *form, {frm31_hohyo_mei, form->実施日}, {登録, 削除, 終了});
 }
 
 void 法要外::load() {

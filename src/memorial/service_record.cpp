@@ -7,12 +7,8 @@
 #include <widgets/result_grid.h>
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "service_form.h"
 #include "service_texts.h"
@@ -76,31 +72,9 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
 法要明::~法要明() = default;
 
 void 法要明::buildLayout() {
-    auto* service = new QGroupBox(QStringLiteral("法要内容"), this);
-    auto* s = new QGridLayout(service);
-    auto* first = new QHBoxLayout;
-    first->addWidget(frm31_hohyo_mei);
-    first->addWidget(label(QStringLiteral("法要日"), service));
-    first->addWidget(frm31_ygymd);
-    first->addWidget(予約日);
-    first->addWidget(form->実施日);
-    first->addStretch();
-    s->addWidget(label(QStringLiteral("法要名"), service), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    s->addLayout(first, 0, 1);
-    form->addRows(s, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {更新, 削除, 終了}) {
-        b->setMinimumSize(90, 30);
-        buttons->addWidget(b);
-    }
-
-    auto* outer = new QVBoxLayout(this);
-    person->layOut(outer, frm31_zoknameg);
-    outer->addWidget(service);
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    layOutServiceScreen(this, *person, frm31_zoknameg, *form,
+                        {frm31_hohyo_mei, label(QStringLiteral("法要日"), this), frm31_ygymd, 予約日, form->実施日},
+                        {更新, 削除, 終了});
 }
 
 void 法要明::load() {
