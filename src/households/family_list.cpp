@@ -4,14 +4,12 @@
 #include <household_header.h>
 #include <households.h>
 #include <screens/screen_registry.h>
-#include <widgets/field_style.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -31,8 +29,6 @@ constexpr int kBirthDateTwips = 1800;
 
 // The grid shows this many member rows; a page of 30 scrolls.
 constexpr int kVisibleRows = 20;
-
-QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
 
 widgets::PagedListSettings listSettings() {
     widgets::PagedListSettings s;
@@ -65,15 +61,8 @@ widgets::PagedListSettings listSettings() {
 
 家族一::家族一() : Screen(QStringLiteral("家族一"), kTitle) {
     setFont(widgets::ResultGrid::listFont(9.75));
-
-    header_ = makeHouseholdHeaderBoxes(this);
-    frm21_dankag = header_.frm21_dankag;
-    frm12_yubinno = header_.frm12_yubinno;
-    frm12_jyusho1 = header_.frm12_jyusho1;
-    frm12_jyusho2 = header_.frm12_jyusho2;
-    frm12_tel = header_.frm12_tel;
-    frm12_chiku = header_.frm12_chiku;
-    frm12_bikou = header_.frm12_bikou;
+    // After the font: the boxes are as wide as their texts in it.
+    header = makeHouseholdHeaderBoxes(this);
 
     widgets::PagedListSettings settings = listSettings();
     settings.query = [this](db::Database& db, const widgets::PageKey&) {
@@ -95,20 +84,7 @@ widgets::PagedListSettings listSettings() {
 }
 
 void 家族一::buildLayout() {
-    auto* header = new QGridLayout;
-    auto addRow = [&](int row, const QString& caption, const QList<QWidget*>& widgets) {
-        header->addWidget(label(caption, this), row, 0);
-        auto* line = new QHBoxLayout;
-        for (QWidget* w : widgets) line->addWidget(w);
-        line->addStretch();
-        header->addLayout(line, row, 1);
-    };
-    addRow(0, QStringLiteral("檀家名"), {frm21_dankag, label(QStringLiteral("家"), this)});
-    addRow(1, QStringLiteral("郵便番号"),
-           {frm12_yubinno, label(QStringLiteral("住所1"), this), frm12_jyusho1, label(QStringLiteral("2"), this),
-            frm12_jyusho2});
-    addRow(2, QStringLiteral("電話番号"), {frm12_tel, label(QStringLiteral("地区"), this), frm12_chiku});
-    addRow(3, QStringLiteral("備考"), {frm12_bikou});
+    QGridLayout* top = layOutHouseholdHeader(header, this);
 
     // The grid is as wide as its columns and shows kVisibleRows rows; the
     // rest of a page scrolls.
@@ -125,7 +101,7 @@ void 家族一::buildLayout() {
     buttons->addWidget(終了);
 
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(header);
+    outer->addLayout(top);
     outer->addSpacing(6);
     outer->addWidget(grid);
     outer->addSpacing(6);
@@ -137,7 +113,7 @@ void 家族一::load() {
     auto& registry = screens::ScreenRegistry::instance();
     個別照会->setEnabled(registry.has(kMemberScreen) || registry.has(kDeathRegisterScreen));
 
-    ShowHouseholdHeader(*this, header_);
+    ShowHouseholdHeader(*this, header);
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
     showListedName(list->fillFirstPage());
@@ -146,7 +122,7 @@ void 家族一::load() {
 // Each fill that lists members writes the household name of the list into
 // the header, as the grid's set-up did.
 void 家族一::showListedName(bool filled) {
-    if (filled) frm21_dankag->setText(ScreenHouseholdName);
+    if (filled) header.frm21_dankag->setText(ScreenHouseholdName);
 }
 
 void 家族一::WriteMemberCells(const db::Row& row, widgets::RowCells& cells) {

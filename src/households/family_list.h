@@ -5,7 +5,6 @@
 
 #include <QString>
 
-class QLineEdit;
 class QPushButton;
 
 namespace db {
@@ -36,15 +35,9 @@ public:
     const QString& pickedMemberName() const { return PickedMemberName; }
     qint16 pickedMemberDeceased() const { return PickedMemberDeceased; }
 
-    // Controls, named as their objectName. The grid frm21_tbl and the buttons
-    // 前ページ and 後ページ belong to list.
-    QLineEdit* frm21_dankag;
-    QLineEdit* frm12_yubinno;
-    QLineEdit* frm12_jyusho1;
-    QLineEdit* frm12_jyusho2;
-    QLineEdit* frm12_tel;
-    QLineEdit* frm12_chiku;
-    QLineEdit* frm12_bikou;
+    // Controls, named as their objectName. The household's boxes belong to
+    // header; the grid frm21_tbl and the buttons 前ページ and 後ページ to list.
+    HouseholdHeaderBoxes header;
     widgets::PagedListGrid* list;
     QPushButton* 個別照会;
     QPushButton* 終了;
@@ -55,7 +48,6 @@ private:
     void showListedName(bool filled);
     static void WriteMemberCells(const db::Row& row, widgets::RowCells& cells);
 
-    HouseholdHeaderBoxes header_{};
     qint16 ScreenHouseholdNo = 0;
     QString ScreenHouseholdName;
     QString PickedMemberName;

@@ -6,6 +6,9 @@
 #include <screens/screen.h>
 #include <widgets/field_style.h>
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -22,6 +25,12 @@ void showContact(const HouseholdHeaderBoxes& boxes, const QString& postalCode, c
     boxes.frm12_bikou->setText(remarks);
 }
 
+QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
 }  // namespace
 
 HouseholdHeaderBoxes makeHouseholdHeaderBoxes(QWidget* parent) {
@@ -35,6 +44,26 @@ HouseholdHeaderBoxes makeHouseholdHeaderBoxes(QWidget* parent) {
         makeDisplayBox(parent, QStringLiteral("frm12_chiku"), 12, true),
         makeDisplayBox(parent, QStringLiteral("frm12_bikou"), 25, true),
     };
+}
+
+QGridLayout* layOutHouseholdHeader(const HouseholdHeaderBoxes& b, QWidget* parent) {
+    auto* header = new QGridLayout;
+    auto addRow = [&](int row, QLabel* caption, const QList<QWidget*>& widgets) {
+        header->addWidget(caption, row, 0);
+        auto* line = new QHBoxLayout;
+        for (QWidget* w : widgets) line->addWidget(w);
+        line->addStretch();
+        header->addLayout(line, row, 1);
+    };
+    addRow(0, label(QStringLiteral("Label1"), QStringLiteral("檀家名"), parent),
+           {b.frm21_dankag, label(QStringLiteral("Label5"), QStringLiteral("家"), parent)});
+    addRow(1, label(QStringLiteral("Label3"), QStringLiteral("郵便番号"), parent),
+           {b.frm12_yubinno, label(QStringLiteral("Label13"), QStringLiteral("住所1"), parent), b.frm12_jyusho1,
+            label(QStringLiteral("Label14"), QStringLiteral("2"), parent), b.frm12_jyusho2});
+    addRow(2, label(QStringLiteral("Label4"), QStringLiteral("電話番号"), parent),
+           {b.frm12_tel, label(QStringLiteral("Label7"), QStringLiteral("地区"), parent), b.frm12_chiku});
+    addRow(3, label(QStringLiteral("Label15"), QStringLiteral("備考"), parent), {b.frm12_bikou});
+    return header;
 }
 
 void ShowHouseholdHeader(const screens::Screen& screen, const HouseholdHeaderBoxes& boxes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 
@@ -8,19 +9,22 @@ class Screen;
 }
 
 // The household's name and contact data above the lists of one household
-// (its members, its death register): display boxes the list screen owns and
-// lays out with its own labels.
+// (its members, its death register): display boxes, named as their
+// objectName.
 struct HouseholdHeaderBoxes {
-    QLineEdit* frm21_dankag;
-    QLineEdit* frm12_yubinno;
-    QLineEdit* frm12_jyusho1;
-    QLineEdit* frm12_jyusho2;
-    QLineEdit* frm12_tel;
-    QLineEdit* frm12_chiku;
-    QLineEdit* frm12_bikou;
+    QLineEdit* frm21_dankag = nullptr;
+    QLineEdit* frm12_yubinno = nullptr;
+    QLineEdit* frm12_jyusho1 = nullptr;
+    QLineEdit* frm12_jyusho2 = nullptr;
+    QLineEdit* frm12_tel = nullptr;
+    QLineEdit* frm12_chiku = nullptr;
+    QLineEdit* frm12_bikou = nullptr;
 };
 
 HouseholdHeaderBoxes makeHouseholdHeaderBoxes(QWidget* parent);
+// The boxes in four captioned rows: name, postal code and address, telephone
+// and district, remarks.
+QGridLayout* layOutHouseholdHeader(const HouseholdHeaderBoxes& boxes, QWidget* parent);
 
 // Fills the boxes at load. The name comes from HandOverRecord, and so does
 // the contact data when the record's household part is filled (a postal code

@@ -7,13 +7,11 @@
 #include <household_header.h>
 #include <households.h>
 #include <screens/screen_registry.h>
-#include <widgets/field_style.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -22,8 +20,6 @@
 #include "service_widgets.h"
 
 namespace {
-
-using field_style::makeDisplayBox;
 
 const QString kTitle = QStringLiteral("過去帳一覧");
 const QString kEntryScreen = QStringLiteral("過去登");
@@ -36,12 +32,6 @@ constexpr int kEraDateTwips = 2100;
 
 // The grid shows this many rows; a page of 30 scrolls.
 constexpr int kVisibleRows = 20;
-
-QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 widgets::PagedListSettings listSettings() {
     widgets::PagedListSettings s;
@@ -69,15 +59,8 @@ widgets::PagedListSettings listSettings() {
 
 過去一::過去一() : Screen(QStringLiteral("過去一"), kTitle) {
     setFont(widgets::ResultGrid::listFont(9.75));
-
-    header_ = makeHouseholdHeaderBoxes(this);
-    frm21_dankag = header_.frm21_dankag;
-    frm12_yubinno = header_.frm12_yubinno;
-    frm12_jyusho1 = header_.frm12_jyusho1;
-    frm12_jyusho2 = header_.frm12_jyusho2;
-    frm12_tel = header_.frm12_tel;
-    frm12_chiku = header_.frm12_chiku;
-    frm12_bikou = header_.frm12_bikou;
+    // After the font: the boxes are as wide as their texts in it.
+    header = makeHouseholdHeaderBoxes(this);
 
     widgets::PagedListSettings settings = listSettings();
     settings.query = [this](db::Database& db, const widgets::PageKey&) {
@@ -99,22 +82,7 @@ widgets::PagedListSettings listSettings() {
 }
 
 void 過去一::buildLayout() {
-    auto* header = new QGridLayout;
-    auto addRow = [&](int row, QLabel* caption, const QList<QWidget*>& widgets) {
-        header->addWidget(caption, row, 0);
-        auto* line = new QHBoxLayout;
-        for (QWidget* w : widgets) line->addWidget(w);
-        line->addStretch();
-        header->addLayout(line, row, 1);
-    };
-    addRow(0, label(QStringLiteral("Label1"), QStringLiteral("檀家名"), this),
-           {frm21_dankag, label(QStringLiteral("Label5"), QStringLiteral("家"), this)});
-    addRow(1, label(QStringLiteral("Label3"), QStringLiteral("郵便番号"), this),
-           {frm12_yubinno, label(QStringLiteral("Label13"), QStringLiteral("住所1"), this), frm12_jyusho1,
-            label(QStringLiteral("Label14"), QStringLiteral("2"), this), frm12_jyusho2});
-    addRow(2, label(QStringLiteral("Label4"), QStringLiteral("電話番号"), this),
-           {frm12_tel, label(QStringLiteral("Label7"), QStringLiteral("地区"), this), frm12_chiku});
-    addRow(3, label(QStringLiteral("Label15"), QStringLiteral("備考"), this), {frm12_bikou});
+    QGridLayout* top = layOutHouseholdHeader(header, this);
 
     widgets::ResultGrid* grid = list->grid();
     grid->fitToColumns(kVisibleRows);
@@ -129,7 +97,7 @@ void 過去一::buildLayout() {
     buttons->addWidget(終了);
 
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(header);
+    outer->addLayout(top);
     outer->addSpacing(6);
     outer->addWidget(grid);
     outer->addSpacing(6);
@@ -143,14 +111,14 @@ void 過去一::load() {
     個別照会->setEnabled(registry.has(kServicesScreen));
 
     Today = QDate::currentDate();
-    ShowHouseholdHeader(*this, header_);
+    ShowHouseholdHeader(*this, header);
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
     showListedName(list->fillFirstPage());
 }
 
 void 過去一::showListedName(bool filled) {
-    if (filled) frm21_dankag->setText(ScreenHouseholdName);
+    if (filled) header.frm21_dankag->setText(ScreenHouseholdName);
 }
 
 void 過去一::WriteEntryCells(const db::Row& row, widgets::RowCells& cells) const {

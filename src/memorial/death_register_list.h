@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 
-class QLineEdit;
 class QPushButton;
 
 namespace db {
@@ -33,15 +32,9 @@ public:
     過去一();
     void load() override;
 
-    // Controls, named as their objectName. The grid frm21_tbl and the buttons
-    // 前ページ and 後ページ belong to list.
-    QLineEdit* frm21_dankag;
-    QLineEdit* frm12_yubinno;
-    QLineEdit* frm12_jyusho1;
-    QLineEdit* frm12_jyusho2;
-    QLineEdit* frm12_tel;
-    QLineEdit* frm12_chiku;
-    QLineEdit* frm12_bikou;
+    // Controls, named as their objectName. The household's boxes belong to
+    // header; the grid frm21_tbl and the buttons 前ページ and 後ページ to list.
+    HouseholdHeaderBoxes header;
     widgets::PagedListGrid* list;
     QPushButton* 故人照会;
     QPushButton* 個別照会;
@@ -53,7 +46,6 @@ private:
     void openForPicked(const QString& screen);
     void showListedName(bool filled);
 
-    HouseholdHeaderBoxes header_{};
     qint16 ScreenHouseholdNo = 0;
     QString ScreenHouseholdName;
     QDate Today;

@@ -158,10 +158,11 @@ TEST_F(FamilyListTest, HeaderComesFromTheRecordOrElseFromTheHouseholdTable) {
 
         家族一* s = open();
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ((QStringList{s->frm12_yubinno->text(), s->frm12_jyusho1->text(), s->frm12_jyusho2->text(),
-                               s->frm12_tel->text(), s->frm12_chiku->text(), s->frm12_bikou->text()}),
+        EXPECT_EQ((QStringList{s->header.frm12_yubinno->text(), s->header.frm12_jyusho1->text(),
+                               s->header.frm12_jyusho2->text(), s->header.frm12_tel->text(),
+                               s->header.frm12_chiku->text(), s->header.frm12_bikou->text()}),
                   c.header);
-        EXPECT_EQ(s->frm21_dankag->text(), QStringLiteral("山田"));
+        EXPECT_EQ(s->header.frm21_dankag->text(), QStringLiteral("山田"));
         EXPECT_EQ(messages_.texts(), c.messages);
         for (const messages::Shown& m : messages_.shown()) EXPECT_EQ(m.title, kTitle);
     }
@@ -264,7 +265,7 @@ TEST_F(FamilyListTest, OpeningALivingMemberWaitsForTheMemberScreenAndRestartsAtP
     EXPECT_EQ(HandOverRecord.MemberName, numbered(33));
     EXPECT_EQ(names(s).value(0), QStringLiteral("家族00"));
     EXPECT_EQ(names(s).size(), 30);
-    EXPECT_EQ(s->frm21_dankag->text(), QStringLiteral("山田"));
+    EXPECT_EQ(s->header.frm21_dankag->text(), QStringLiteral("山田"));
     EXPECT_EQ(s->list->grid()->cellBackground(4, 0), field_style::kWhite);
 }
 

@@ -109,9 +109,9 @@ TEST_F(DeathRegisterListTest, ListsTheEntriesWithTheirNextPendingService) {
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(messages_.shown().empty());
     EXPECT_EQ(s->windowTitle(), kTitle);
-    EXPECT_EQ(s->frm21_dankag->text(), QStringLiteral("山田"));
-    EXPECT_EQ(s->frm12_yubinno->text(), QStringLiteral("100-0001"));
-    EXPECT_EQ(s->frm12_jyusho1->text(), QStringLiteral("東京都千代田区"));
+    EXPECT_EQ(s->header.frm21_dankag->text(), QStringLiteral("山田"));
+    EXPECT_EQ(s->header.frm12_yubinno->text(), QStringLiteral("100-0001"));
+    EXPECT_EQ(s->header.frm12_jyusho1->text(), QStringLiteral("東京都千代田区"));
 
     widgets::ResultGrid* grid = s->list->grid();
     EXPECT_EQ(grid->rowTexts(0),
@@ -140,8 +140,8 @@ TEST_F(DeathRegisterListTest, WithoutAPostalCodeTheHeaderComesFromTheHouseholdRo
     HandOverRecord.PostalCode.clear();
     過去一* s = open();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->frm12_yubinno->text(), QStringLiteral("999-9999"));
-    EXPECT_EQ(s->frm12_chiku->text(), QStringLiteral("北"));
+    EXPECT_EQ(s->header.frm12_yubinno->text(), QStringLiteral("999-9999"));
+    EXPECT_EQ(s->header.frm12_chiku->text(), QStringLiteral("北"));
     EXPECT_EQ(HandOverRecord.HouseholdKana, QStringLiteral("ヤマダ"));
     s->closeScreen();
 
