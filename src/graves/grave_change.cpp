@@ -85,7 +85,7 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     frm13_bohyo = boxes.markerName;
     墓地使用料 = boxes.usageFee;
     墓地管理費 = boxes.managementFee;
-    frm13_biko = entryBox(g, QStringLiteral("frm13_biko"), 25, 25, false);
+    frm13_biko = field_style::makeEntryBox(g, QStringLiteral("frm13_biko"), 25, false, 25);
 
     frm13_all_bohyo = new QListWidget(this);
     frm13_all_bohyo->setObjectName(QStringLiteral("frm13_all_bohyo"));

@@ -41,10 +41,10 @@ const QString kNumberInUse =
 
     Frame1 = new QGroupBox(QStringLiteral("お墓の情報"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    frm13_haka_no = entryBox(Frame1, QStringLiteral("frm13_haka_no"), 6, 6, true);
+    frm13_haka_no = field_style::makeEntryBox(Frame1, QStringLiteral("frm13_haka_no"), 6, true, 6);
     field_style::setBackground(frm13_haka_no, field_style::kDisplayBox);
-    frm13_banchi1 = entryBox(Frame1, QStringLiteral("frm13_banchi1"), 25, 12, false);
-    frm13_banchi2 = entryBox(Frame1, QStringLiteral("frm13_banchi2"), 25, 12, false);
+    frm13_banchi1 = field_style::makeEntryBox(Frame1, QStringLiteral("frm13_banchi1"), 25, false, 12);
+    frm13_banchi2 = field_style::makeEntryBox(Frame1, QStringLiteral("frm13_banchi2"), 25, false, 12);
     Frame3 = new QGroupBox(QStringLiteral("種別"), Frame1);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     frm13_haka1 = new QRadioButton(QStringLiteral("故人名"), Frame3);
@@ -58,8 +58,8 @@ const QString kNumberInUse =
     frm13_bohyo = boxes.markerName;
     墓地使用料 = boxes.usageFee;
     墓地管理費 = boxes.managementFee;
-    frm13_dnknameg = entryBox(Frame1, QStringLiteral("frm13_dnknameg"), 25, 20, false);
-    frm13_biko = entryBox(Frame1, QStringLiteral("frm13_biko"), 25, 25, false);
+    frm13_dnknameg = field_style::makeEntryBox(Frame1, QStringLiteral("frm13_dnknameg"), 25, false, 20);
+    frm13_biko = field_style::makeEntryBox(Frame1, QStringLiteral("frm13_biko"), 25, false, 25);
 
     登録 = button(this, QStringLiteral("登録"), QStringLiteral("登録"));
     照会 = button(this, QStringLiteral("照会"), QStringLiteral("照会"));

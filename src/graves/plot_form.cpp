@@ -74,7 +74,7 @@ std::array<widgets::EraDateEntry*, 4> makePlotDateEntries(QWidget* parent) {
 }
 
 QLineEdit* feeBox(QWidget* frame, const QString& name) {
-    QLineEdit* box = plot_form::entryBox(frame, name, 8, 9, true);
+    QLineEdit* box = field_style::makeEntryBox(frame, name, 8, true, 9);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
@@ -85,7 +85,7 @@ PlotBoxes makePlotBoxes(QWidget* screen, QWidget* frame, QLineEdit* section, QLi
     PlotBoxes boxes;
     boxes.section = section;
     boxes.lot = lot;
-    boxes.markerName = plot_form::entryBox(frame, QStringLiteral("frm13_bohyo"), 25, 20, false);
+    boxes.markerName = field_style::makeEntryBox(frame, QStringLiteral("frm13_bohyo"), 25, false, 20);
     boxes.usageFee = feeBox(frame, QStringLiteral("墓地使用料"));
     boxes.managementFee = feeBox(frame, QStringLiteral("墓地管理費"));
     boxes.dates = makePlotDateEntries(frame);
@@ -199,12 +199,6 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
 }
 
 namespace plot_form {
-
-QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth) {
-    QLineEdit* box = field_style::makeEntryBox(parent, name, maxLength, halfWidth);
-    box->setFixedWidth(field_style::textWidth(box, widthChars, !halfWidth));
-    return box;
-}
 
 QLabel* label(QWidget* parent, const QString& caption) { return new QLabel(caption, parent); }
 

@@ -84,7 +84,6 @@ PlotBoxes makePlotBoxes(QWidget* screen, QWidget* frame, QLineEdit* section, QLi
 
 // Small builders of the grave screens' controls.
 namespace plot_form {
-QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth);
 QLabel* label(QWidget* parent, const QString& caption);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
 }  // namespace plot_form

@@ -50,20 +50,6 @@ constexpr int kBirthDateItem = 7;  // 生年月日
 using field_style::makeDisplayBox;
 using field_style::textWidth;
 
-QLineEdit* entryBox(const QString& name, int maxLength, bool halfWidth, QWidget* parent) {
-    QLineEdit* box = field_style::makeEntryBox(parent, name, maxLength, halfWidth);
-    box->setFixedWidth(textWidth(box, maxLength, !halfWidth));
-    return box;
-}
-
-QComboBox* pickBox(const QString& name, int characters, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    widgets::makeTypable(combo);
-    combo->setFixedWidth(textWidth(combo, characters, true) + 24);
-    return combo;
-}
-
 QListWidget* listBox(const QString& name, int characters, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
@@ -95,20 +81,13 @@ QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(capti
     frm12_meibo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frm12_mzkgr->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    frm12_nameg = entryBox(QStringLiteral("frm12_nameg"), 25, false, this);
-    frm12_namek = entryBox(QStringLiteral("frm12_namek"), 25, false, this);
+    frm12_nameg = field_style::makeEntryBox(this, QStringLiteral("frm12_nameg"), 25, false, 25);
+    frm12_namek = field_style::makeEntryBox(this, QStringLiteral("frm12_namek"), 25, false, 25);
     生年月日 = new widgets::EraDateEntry(this);
     生年月日->setObjectNames(QStringLiteral("生年元号"), QStringLiteral("生年"), QStringLiteral("生年月"),
                              QStringLiteral("生年日"), QStringLiteral("生年日YMD"));
-    生年月日->Era->setFixedWidth(textWidth(this, 4, true) + 24);
-    for (QComboBox* number : {生年月日->Year, 生年月日->Month, 生年月日->Day})
-        number->setFixedWidth(textWidth(this, 3, false) + 24);
-    field_style::setBackground(生年月日->WesternDate, field_style::kDisplayBox);
-    生年月日->WesternDate->setFocusPolicy(Qt::NoFocus);
-    生年月日->WesternDate->setFixedWidth(textWidth(this, 10, false));
-    if (auto* row = qobject_cast<QHBoxLayout*>(生年月日->layout()))
-        row->insertWidget(row->indexOf(生年月日->WesternDate), label(QStringLiteral("西暦"), 生年月日));
-    frm12_続柄 = pickBox(QStringLiteral("frm12_続柄"), 10, this);
+    widgets::styleEntryDate(*生年月日);
+    frm12_続柄 = field_style::makePickBox(this, QStringLiteral("frm12_続柄"), 10);
 
     同居区分 = new QGroupBox(QStringLiteral("同居区分"), this);
     同居区分->setObjectName(QStringLiteral("同居区分"));
@@ -121,13 +100,13 @@ QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(capti
     options->addWidget(frm12_bekkyo);
     frm12_dohkyo->setChecked(true);
 
-    frm12_yubinno = entryBox(QStringLiteral("frm12_yubinno"), 8, true, this);
-    frm12_jyusho1 = entryBox(QStringLiteral("frm12_jyusho1"), 25, false, this);
-    frm12_jyusho2 = entryBox(QStringLiteral("frm12_jyusho2"), 25, false, this);
-    frm12_tel = entryBox(QStringLiteral("frm12_tel"), 15, true, this);
-    frm12_fax = entryBox(QStringLiteral("frm12_fax"), 15, true, this);
-    frm12_地区 = pickBox(QStringLiteral("frm12_地区"), 12, this);
-    frm12_bikou = entryBox(QStringLiteral("frm12_bikou"), 25, false, this);
+    frm12_yubinno = field_style::makeEntryBox(this, QStringLiteral("frm12_yubinno"), 8, true, 8);
+    frm12_jyusho1 = field_style::makeEntryBox(this, QStringLiteral("frm12_jyusho1"), 25, false, 25);
+    frm12_jyusho2 = field_style::makeEntryBox(this, QStringLiteral("frm12_jyusho2"), 25, false, 25);
+    frm12_tel = field_style::makeEntryBox(this, QStringLiteral("frm12_tel"), 15, true, 15);
+    frm12_fax = field_style::makeEntryBox(this, QStringLiteral("frm12_fax"), 15, true, 15);
+    frm12_地区 = field_style::makePickBox(this, QStringLiteral("frm12_地区"), 12);
+    frm12_bikou = field_style::makeEntryBox(this, QStringLiteral("frm12_bikou"), 25, false, 25);
 
     登録 = new QPushButton(QStringLiteral("登録"), this);
     登録->setObjectName(QStringLiteral("登録"));

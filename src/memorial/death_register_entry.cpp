@@ -79,23 +79,6 @@ const QString kNoHousehold =
 constexpr int kBirthDateItem = 7;
 constexpr int kDeathDateItem = 8;
 
-QLineEdit* entryBox(const QString& name, int maxLength, bool halfWidth, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    box->setFixedWidth(textWidth(box, maxLength, !halfWidth));
-    return box;
-}
-
-QComboBox* pickBox(const QString& name, int characters, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    widgets::makeTypable(combo);
-    combo->setFixedWidth(textWidth(combo, characters, true) + 24);
-    return combo;
-}
-
 QListWidget* listBox(const QString& name, int characters, int lines, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
@@ -144,26 +127,17 @@ void uncheck(QRadioButton* button) {
     frm11_dankag = makeDisplayBox(this, QStringLiteral("frm11_dankag"), 15, true);
     frm11_dankak = makeDisplayBox(this, QStringLiteral("frm11_dankak"), 15, true);
     frm11_no = makeDisplayBox(this, QStringLiteral("frm11_no"), 6, false);
-    frm11_zoknameg = entryBox(QStringLiteral("frm11_zoknameg"), 25, false, this);
-    frm11_zoknamek = entryBox(QStringLiteral("frm11_zoknamek"), 25, false, this);
+    frm11_zoknameg = field_style::makeEntryBox(this, QStringLiteral("frm11_zoknameg"), 25, false, 25);
+    frm11_zoknamek = field_style::makeEntryBox(this, QStringLiteral("frm11_zoknamek"), 25, false, 25);
 
     auto makeDate = [this](const QString& era, const QString& year, const QString& month, const QString& day,
                            const QString& western) {
         auto* entry = new widgets::EraDateEntry(this);
         entry->setObjectNames(era, year, month, day, western);
-        entry->Era->setFixedWidth(textWidth(this, 4, true) + 24);
-        for (QComboBox* number : {entry->Year, entry->Month, entry->Day}) {
-            number->setFixedWidth(textWidth(this, 3, false) + 24);
+        widgets::styleEntryDate(*entry);
+        for (QComboBox* number : {entry->Year, entry->Month, entry->Day})
             number->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-        }
-        QLineEdit* westernBox = entry->WesternDate;
-        field_style::setBackground(westernBox, field_style::kDisplayBox);
-        westernBox->setReadOnly(true);
-        westernBox->setFocusPolicy(Qt::NoFocus);
-        westernBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        westernBox->setFixedWidth(textWidth(this, 10, false));
-        if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
-            row->insertWidget(row->indexOf(westernBox), label(QStringLiteral("西暦"), entry));
+        entry->WesternDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return entry;
     };
     生年月日 = makeDate(QStringLiteral("生年元号"), QStringLiteral("生年"), QStringLiteral("生年月"),
@@ -174,11 +148,11 @@ void uncheck(QRadioButton* button) {
     frm11_kyounen = makeDisplayBox(this, QStringLiteral("frm11_kyounen"), 3, false);
     frm11_kyounen->setMaxLength(3);
     frm11_kyounen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    frm11_kaimyoug = entryBox(QStringLiteral("frm11_kaimyoug"), 25, false, this);
-    frm11_kaimyouk = entryBox(QStringLiteral("frm11_kaimyouk"), 25, false, this);
-    frm11_kankeisha = pickBox(QStringLiteral("frm11_kankeisha"), 12, this);
-    frm11_続柄 = pickBox(QStringLiteral("frm11_続柄"), 8, this);
-    frm11_bikou = entryBox(QStringLiteral("frm11_bikou"), 25, false, this);
+    frm11_kaimyoug = field_style::makeEntryBox(this, QStringLiteral("frm11_kaimyoug"), 25, false, 25);
+    frm11_kaimyouk = field_style::makeEntryBox(this, QStringLiteral("frm11_kaimyouk"), 25, false, 25);
+    frm11_kankeisha = field_style::makePickBox(this, QStringLiteral("frm11_kankeisha"), 12);
+    frm11_続柄 = field_style::makePickBox(this, QStringLiteral("frm11_続柄"), 8);
+    frm11_bikou = field_style::makeEntryBox(this, QStringLiteral("frm11_bikou"), 25, false, 25);
 
     frm11_haka1 = option(QStringLiteral("frm11_haka1"), QStringLiteral("個人名"), this);
     frm11_haka2 = option(QStringLiteral("frm11_haka2"), QStringLiteral("家"), this);
@@ -189,10 +163,10 @@ void uncheck(QRadioButton* button) {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     frm11_haka_nai = option(QStringLiteral("frm11_haka_nai"), QStringLiteral("境内"), Frame1);
     frm11_haka_soto = option(QStringLiteral("frm11_haka_soto"), QStringLiteral("境外"), Frame1);
-    frm11_haka_no = entryBox(QStringLiteral("frm11_haka_no"), 6, true, this);
-    frm11_haka_banchi = entryBox(QStringLiteral("frm11_haka_banchi"), 12, false, this);
+    frm11_haka_no = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_no"), 6, true, 6);
+    frm11_haka_banchi = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_banchi"), 12, false, 12);
     frm11_haka_banchi->setMaxLength(25);
-    frm11_haka_blk2 = entryBox(QStringLiteral("frm11_haka_blk2"), 12, false, this);
+    frm11_haka_blk2 = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_blk2"), 12, false, 12);
     frm11_haka_blk2->setMaxLength(25);
     frm11_haka2->setChecked(true);
     frm11_haka_nai->setChecked(true);

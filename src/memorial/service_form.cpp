@@ -47,28 +47,11 @@ const QString kSponsorRelationshipRequired = QStringLiteral("施主の続柄は�
 // The blank and the double quote belong to the message.
 const QString kOfferingWrong = QStringLiteral("御布施の金額に正しく入力して下さい \"");
 
-QComboBox* typableCombo(const QString& name, int characters, bool fullWidth, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    widgets::makeTypable(combo);
-    if (!fullWidth) combo->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
-    combo->setFixedWidth(textWidth(combo, characters, fullWidth) + 24);
-    return combo;
-}
-
 widgets::EraDateEntry* dateEntry(const QString& prefix, const QString& dayName, QWidget* parent) {
     auto* entry = new widgets::EraDateEntry(parent);
     entry->setObjectNames(prefix + QStringLiteral("年号"), prefix + QStringLiteral("年"), prefix + QStringLiteral("月"),
                           dayName, prefix + QStringLiteral("YMD"));
-    entry->Era->setFixedWidth(textWidth(parent, 4, true) + 24);
-    for (QComboBox* number : {entry->Year, entry->Month, entry->Day})
-        number->setFixedWidth(textWidth(parent, 3, false) + 24);
-    field_style::setBackground(entry->WesternDate, field_style::kDisplayBox);
-    entry->WesternDate->setReadOnly(true);
-    entry->WesternDate->setFocusPolicy(Qt::NoFocus);
-    entry->WesternDate->setFixedWidth(textWidth(parent, 10, false));
-    if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
-        row->insertWidget(row->indexOf(entry->WesternDate), label(QStringLiteral("西暦"), entry));
+    widgets::styleEntryDate(*entry);
     return entry;
 }
 
@@ -134,8 +117,8 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     auto* halves = new QHBoxLayout(halfDayFrame);
     halves->addWidget(frm31_am);
     halves->addWidget(frm31_pm);
-    開始時 = typableCombo(QStringLiteral("開始時"), 3, false, parent);
-    開始分 = typableCombo(QStringLiteral("開始分"), 3, false, parent);
+    開始時 = field_style::makePickBox(parent, QStringLiteral("開始時"), 3, true);
+    開始分 = field_style::makePickBox(parent, QStringLiteral("開始分"), 3, true);
     performed = dateEntry(QStringLiteral("実施"), QStringLiteral("実施日付"), parent);
     実施日 = new QPushButton(QStringLiteral("予約通り実施"), parent);
     実施日->setObjectName(QStringLiteral("実施日"));
@@ -144,8 +127,8 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     sponsorList->setObjectName(names.sponsorList);
     sponsorList->setSelectionMode(QAbstractItemView::SingleSelection);
     sponsorList->setFixedSize(textWidth(parent, 10, true) + 24, 90);
-    frm31_続柄 = typableCombo(QStringLiteral("frm31_続柄"), 10, true, parent);
-    frm31_法要場所 = typableCombo(QStringLiteral("frm31_法要場所"), 12, true, parent);
+    frm31_続柄 = field_style::makePickBox(parent, QStringLiteral("frm31_続柄"), 10);
+    frm31_法要場所 = field_style::makePickBox(parent, QStringLiteral("frm31_法要場所"), 12);
     frm31_hoybikou = new QLineEdit(parent);
     frm31_hoybikou->setObjectName(QStringLiteral("frm31_hoybikou"));
     frm31_hoybikou->setMaxLength(25);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "field_style.h"
+
 namespace widgets {
 
 namespace {
@@ -93,6 +95,18 @@ void EraDateEntry::setObjectNames(const QString& era, const QString& year, const
     Month->setObjectName(month);
     Day->setObjectName(day);
     WesternDate->setObjectName(western);
+}
+
+void styleEntryDate(EraDateEntry& entry) {
+    entry.Era->setFixedWidth(field_style::textWidth(&entry, 4, true) + 24);
+    for (QComboBox* number : {entry.Year, entry.Month, entry.Day})
+        number->setFixedWidth(field_style::textWidth(&entry, 3, false) + 24);
+    QLineEdit* western = entry.WesternDate;
+    field_style::setBackground(western, field_style::kDisplayBox);
+    western->setFocusPolicy(Qt::NoFocus);
+    western->setFixedWidth(field_style::textWidth(&entry, 10, false));
+    if (auto* row = qobject_cast<QHBoxLayout*>(entry.layout()))
+        row->insertWidget(row->indexOf(western), new QLabel(QStringLiteral("西暦"), &entry));
 }
 
 QList<QWidget*> EraDateEntry::combos() const { return {Era, Year, Month, Day}; }

@@ -32,6 +32,12 @@ public:
     QList<QWidget*> combos() const;
 };
 
+// The look of an era date on the entry screens: each box as wide as its
+// values in the entry's font (the era name four full-width characters, the
+// numbers three digits, the Western date ten), the Western box grey and
+// passed over by Tab, with the caption "西暦" before it.
+void styleEntryDate(EraDateEntry& entry);
+
 // Makes a combo box one the user may type any text into: it never completes
 // or rewrites what is typed and never adds a typed text to its list.
 void makeTypable(QComboBox* combo);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "../screens/screen.h"
+#include "era_date_entry.h"
 
 namespace field_style {
 
@@ -44,6 +45,21 @@ QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, boo
     if (maxLength > 0) box->setMaxLength(maxLength);
     if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
     return box;
+}
+
+QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth, int characters) {
+    QLineEdit* box = makeEntryBox(parent, name, maxLength, halfWidth);
+    box->setFixedWidth(textWidth(box, characters, !halfWidth));
+    return box;
+}
+
+QComboBox* makePickBox(QWidget* parent, const QString& name, int characters, bool halfWidth) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    widgets::makeTypable(combo);
+    if (halfWidth) combo->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    combo->setFixedWidth(textWidth(combo, characters, !halfWidth) + 24);
+    return combo;
 }
 
 QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth) {

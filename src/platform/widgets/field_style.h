@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 
+class QComboBox;
 class QLineEdit;
 class QString;
 class QWidget;
@@ -33,6 +34,12 @@ int textWidth(const QWidget* widget, int characters, bool fullWidth);
 // Half-width boxes (numbers, postal codes, telephone) take Latin and digit
 // input; the others leave Japanese input to the platform's input method.
 QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth);
+// The same, as wide as `characters` characters (full-width ones unless the
+// box is half-width).
+QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth, int characters);
+// A combo box the user picks from or types into, as wide as `characters`
+// characters with its arrow; half-width ones take Latin and digit input.
+QComboBox* makePickBox(QWidget* parent, const QString& name, int characters, bool halfWidth = false);
 // A box the screen fills and the user only reads: read-only, grey, passed
 // over by Tab, and as wide as `characters` characters.
 QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth);
