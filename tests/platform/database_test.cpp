@@ -217,6 +217,31 @@ TEST_F(DatabaseTest, FindFirstInOrderFindsWhatFindFirstFinds) {
     }
 }
 
+// A row keeps its values after its statement has moved on and gone, in
+// copies and assignments too, whichever of them is read first.
+TEST_F(DatabaseTest, ARowKeepsItsValuesBeyondItsStatement) {
+    sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_jyusho1) "
+        "VALUES (7, 0, '山田', '', '𠮷野町1-2')");
+    db::Row first, copy, assigned;
+    {
+        Database db;
+        db::Statement stmt(db, "SELECT * FROM tbl_danka");
+        ASSERT_TRUE(stmt.step());
+        first = stmt.row();
+        copy = db::Row(first);
+        EXPECT_EQ(first.text("tbldnk_nameg"), "山田");
+        assigned = first;
+        EXPECT_FALSE(stmt.step());
+    }
+    for (const db::Row* r : {&first, &copy, &assigned}) {
+        EXPECT_EQ(r->value("tbldnk_no1"), QVariant(qlonglong(7)));
+        EXPECT_EQ(r->text("tbldnk_jyusho1"), "𠮷野町1-2");
+        EXPECT_EQ(r->text("tbldnk_nameg"), "山田");
+        EXPECT_EQ(r->value("tbldnk_namek").typeId(), QMetaType::QString);
+        EXPECT_TRUE(r->isNull("tbldnk_tel"));
+    }
+}
+
 TEST_F(DatabaseTest, RowSetMovesCountsAndBookmarks) {
     Database db;
     RowSet rs(db, "SELECT * FROM tbl_kazoku WHERE tblkzk_no1 = ? ORDER BY tblkzk_nameg", {2});

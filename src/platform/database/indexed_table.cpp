@@ -35,6 +35,7 @@ IndexedTable::IndexedTable(Database& db, const QString& table, const QString& in
     }
     keys_ = info.keys;
     columns_ = db_.columns(table);
+    for (const QString& k : keys_) keyColumns_.push_back(1 + static_cast<int>(columns_.indexOf(k)));
     auto& texts = db_.connection()->walkSql[index];
     if (!texts) texts = std::make_shared<QHash<int, QString>>();
     sqlTexts_ = texts;
@@ -135,7 +136,7 @@ void IndexedTable::advance() {
         if (cursor_ && cursor_->step()) {
             current_ = cursor_->row();
             positioned_ = true;
-            rowid_ = current_.integer(QStringLiteral("__rowid"));
+            rowid_ = current_.at(0).toLongLong();
             keyTuple_ = currentKeyTuple();
             changesSeen_ = sqlite3_total_changes64(db_.handle());
             return;
@@ -165,10 +166,11 @@ void IndexedTable::continueFromCurrent(bool backwards) {
     advance();
 }
 
+// The rows read have the rowid first and then the table's columns in order.
 QVariantList IndexedTable::currentKeyTuple() const {
     QVariantList keys;
-    keys.reserve(keys_.size());
-    for (const QString& k : keys_) keys << current_.value(k);
+    keys.reserve(keyColumns_.size());
+    for (int at : keyColumns_) keys << current_.at(at);
     return keys;
 }
 
@@ -202,7 +204,7 @@ void IndexedTable::seek(const QString& comparison, const QVariantList& keyValues
         current_ = cursor_->row();
         positioned_ = true;
         deleted_ = false;
-        rowid_ = current_.integer(QStringLiteral("__rowid"));
+        rowid_ = current_.at(0).toLongLong();
         keyTuple_ = currentKeyTuple();
         changesSeen_ = sqlite3_total_changes64(db_.handle());
         noMatch_ = false;

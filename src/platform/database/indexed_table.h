@@ -89,6 +89,7 @@ private:
     QString index_;
     QStringList keys_;
     QStringList columns_;
+    std::vector<int> keyColumns_;                    // where the keys stand in a row read
     std::shared_ptr<QHash<int, QString>> sqlTexts_;  // kept by the connection
 
     bool noMatch_ = true;

@@ -10,6 +10,45 @@ Row::Row(std::shared_ptr<const QStringList> names, QVariantList values)
 Row::Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values)
     : names_(std::move(names)), index_(std::move(index)), values_(std::move(values)) {}
 
+Row::Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values,
+         QByteArray texts, int unread)
+    : names_(std::move(names)),
+      index_(std::move(index)),
+      values_(std::move(values)),
+      texts_(std::move(texts)),
+      unread_(unread) {}
+
+// A copy makes every text first, so that two rows never share values that
+// one of them still changes.
+Row::Row(const Row& other) : names_(other.names_), index_(other.index_) {
+    other.makeAllTexts();
+    values_ = other.values_;
+}
+
+Row& Row::operator=(const Row& other) {
+    if (this == &other) return *this;
+    other.makeAllTexts();
+    names_ = other.names_;
+    index_ = other.index_;
+    values_ = other.values_;
+    texts_.clear();
+    unread_ = 0;
+    return *this;
+}
+
+void Row::makeText(int i) const {
+    if (i < 0 || i >= values_.size()) return;
+    const QVariant& v = values_.at(i);
+    if (v.metaType() != QMetaType::fromType<UnreadText>()) return;
+    const UnreadText span = v.value<UnreadText>();
+    values_[i] = QVariant(QString::fromUtf8(texts_.constData() + span.offset, span.length));
+    if (--unread_ == 0) texts_.clear();
+}
+
+void Row::makeAllTexts() const {
+    for (int i = 0; unread_ && i < values_.size(); ++i) makeText(i);
+}
+
 int Row::indexOf(const QString& field) const {
     if (index_) return index_->value(field, -1);
     if (!names_) return -1;
@@ -21,7 +60,7 @@ const QVariant& Row::value(const QString& field) const {
     if (i < 0) {
         throw DatabaseError(QStringLiteral("項目「%1」が読み込んだ行にありません。").arg(field));
     }
-    return values_.at(i);
+    return at(i);
 }
 
 QString Row::text(const QString& field) const {

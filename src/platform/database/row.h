@@ -12,6 +12,8 @@ namespace db {
 
 // One row read from a table or a row set: the column names are shared by all
 // rows of one read, the values are copies, so a row outlives its statement.
+// Texts are kept as the file's bytes until they are first read, so a row
+// costs little for the fields nobody reads.
 class Row {
 public:
     Row() = default;
@@ -19,10 +21,26 @@ public:
     Row(std::shared_ptr<const QStringList> names, QVariantList values);
     // With the positions of the names, shared by the rows of one statement.
     Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values);
+    // Texts not yet made: where a value is an UnreadText, its UTF-8 bytes
+    // stand in `texts`.
+    struct UnreadText {
+        int offset = 0;
+        int length = 0;
+    };
+    Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values,
+        QByteArray texts, int unread);
+    Row(const Row& other);
+    Row& operator=(const Row& other);
+    Row(Row&&) noexcept = default;
+    Row& operator=(Row&&) noexcept = default;
+    ~Row() = default;
 
     int columnCount() const { return static_cast<int>(values_.size()); }
     const QString& columnName(int i) const { return names_->at(i); }
-    const QVariant& at(int i) const { return values_.at(i); }
+    const QVariant& at(int i) const {
+        if (unread_) makeText(i);
+        return values_.at(i);
+    }
     bool has(const QString& field) const { return indexOf(field) >= 0; }
 
     // The raw value: an invalid QVariant for NULL, qlonglong, double or QString.
@@ -37,13 +55,19 @@ public:
 
 private:
     int indexOf(const QString& field) const;
+    void makeText(int i) const;
+    void makeAllTexts() const;
 
     std::shared_ptr<const QStringList> names_;
     std::shared_ptr<const ColumnIndex> index_;
-    QVariantList values_;
+    mutable QVariantList values_;
+    mutable QByteArray texts_;
+    mutable int unread_ = 0;
 };
 
 }  // namespace db
+
+Q_DECLARE_TYPEINFO(db::Row::UnreadText, Q_PRIMITIVE_TYPE);
 
 namespace db {
 // The zero date, the date value 0 of the old files: a real date, kept apart

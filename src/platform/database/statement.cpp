@@ -151,43 +151,70 @@ void Statement::reset() { sqlite3_reset(stmt_.get()); }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_.get()); }
 
-QVariant Statement::column(int i) const {
-    sqlite3_stmt* stmt = stmt_.get();
-    switch (sqlite3_column_type(stmt, i)) {
+namespace {
+
+// A column's value through sqlite3_column_value: one call into the
+// connection per column rather than one per question about it. Such a value
+// may be read only on the connection's own thread, which is the only one the
+// layer is used from.
+QVariant valueOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return QVariant();
         case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+            return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(stmt, i));
+            return QVariant(sqlite3_value_double(v));
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
         }
     }
 }
 
+}  // namespace
+
+QVariant Statement::column(int i) const { return valueOf(sqlite3_column_value(stmt_.get(), i)); }
+
 QString Statement::text(int i) const {
-    sqlite3_stmt* stmt = stmt_.get();
-    switch (sqlite3_column_type(stmt, i)) {
+    sqlite3_value* v = sqlite3_column_value(stmt_.get(), i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return QString();
         case SQLITE_INTEGER:
-            return QString::number(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+            return QString::number(static_cast<qlonglong>(sqlite3_value_int64(v)));
         case SQLITE_FLOAT:
-            return column(i).toString();
+            return valueOf(v).toString();
         default:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                     sqlite3_column_bytes(stmt, i));
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     }
 }
 
 Row Statement::row() const {
+    sqlite3_stmt* stmt = stmt_.get();
     const int columns = columnCount();
     QVariantList values;
     values.reserve(columns);
-    for (int i = 0; i < columns; ++i) values.append(column(i));
-    return Row(names_, index_, std::move(values));
+    QByteArray texts;
+    int unread = 0;
+    for (int i = 0; i < columns; ++i) {
+        sqlite3_value* v = sqlite3_column_value(stmt, i);
+        if (sqlite3_value_type(v) != SQLITE_TEXT) {
+            values.append(valueOf(v));
+            continue;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int length = sqlite3_value_bytes(v);
+        if (length == 0) {
+            values.append(QVariant(QString::fromUtf8(text, 0)));
+            continue;
+        }
+        if (texts.isEmpty()) texts.reserve(256);
+        values.append(QVariant::fromValue(Row::UnreadText{static_cast<int>(texts.size()), length}));
+        texts.append(text, length);
+        ++unread;
+    }
+    return Row(names_, index_, std::move(values), std::move(texts), unread);
 }
 
 }  // namespace db

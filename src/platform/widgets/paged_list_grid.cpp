@@ -300,20 +300,30 @@ bool PagedListGrid::fillPage(FillKind kind) {
     };
     const QuietCells quiet(*grid_);
     const EmptyTheRest emptyTheRest{*grid_, written, cols, inPlace};
+    // The page key ends as the key of the last row shown; it is worked out
+    // for the first row and, after the loop, for that last one only.
+    std::optional<db::RowSet::Bookmark> lastShown;
     while (!rows.eof()) {
         const db::Row& row = rows.row();
         ++rowsRead_;
         if (!settings_.counts || settings_.counts(row)) {
             ++rowCount_;
             if (rowCount_ > kRowsPerPage) break;  // counted, not shown: a page follows
-            pageKey_ = keyOf(row);
+            lastShown = rows.bookmark();
             rowsShown_ = rowCount_;
-            if (rowCount_ == 1) addPageKey(startKeys_);
+            if (rowCount_ == 1) {
+                pageKey_ = keyOf(row);
+                addPageKey(startKeys_);
+            }
             RowCells cells(*grid_, rowCount_, inPlace ? &written[static_cast<std::size_t>(rowCount_ * cols)] : nullptr);
             if (settings_.writeCells) settings_.writeCells(row, cells);
             if (settings_.pickKeys) rowKeys_[rowCount_] = settings_.pickKeys(row);
         }
         rows.moveNext();
+    }
+    if (lastShown) {
+        rows.setBookmark(*lastShown);
+        pageKey_ = keyOf(rows.row());
     }
     addPageKey(endKeys_);
     return true;
