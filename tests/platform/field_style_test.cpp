@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <screens/screen.h>
 #include <widgets/field_style.h>
+#include <widgets/result_grid.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -47,5 +50,54 @@ TEST(FieldStyle, TabPositionZeroPutsTheBoxFirstAndTabFollowsIt) {
     field_style::setTextColour(boxes[0], field_style::kFailingText);
     EXPECT_EQ(field_style::textColour(boxes[0]), QColor(255, 0, 0));
 }
+
+// A box made for n characters shows n of them whole: the cursor after them
+// stands as far from the start as they are wide (nothing scrolled away) and
+// inside the box's frame.
+struct WidthCase {
+    const char* name;
+    std::function<QLineEdit*(QWidget*)> make;
+    int characters;
+    bool fullWidth;
+};
+void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
+
+class BoxWidth : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(BoxWidth, TheCharactersItIsMadeForFitWithoutScrolling) {
+    const WidthCase& c = GetParam();
+    QWidget screen;
+    screen.setFont(widgets::ResultGrid::listFont(9.75));
+    auto* layout = new QVBoxLayout(&screen);
+    QLineEdit* box = c.make(&screen);
+    layout->addWidget(box->parentWidget() == &screen ? static_cast<QWidget*>(box) : box->parentWidget());
+    screen.show();
+    QApplication::processEvents();
+
+    const QString text(c.characters, c.fullWidth ? QChar(0x3042) : QLatin1Char('0'));
+    box->clear();
+    const int start = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    box->setText(text);
+    box->end(false);
+    const int advance = box->fontMetrics().horizontalAdvance(text);
+    const int end = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_GE(end - start, advance - 1) << "the start of the text scrolled away";
+    EXPECT_LE(end, box->width() - 2) << "text " << advance << " px, box " << box->width() << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, BoxWidth,
+    ::testing::Values(
+        WidthCase{"DisplayFullWidth", [](QWidget* p) { return field_style::makeDisplayBox(p, "d", 12, true); }, 12,
+                  true},
+        WidthCase{"DisplayDigits", [](QWidget* p) { return field_style::makeDisplayBox(p, "d", 8, false); }, 8, false},
+        WidthCase{"EntryFullWidth", [](QWidget* p) { return field_style::makeEntryBox(p, "e", 25, false, 20); }, 20,
+                  true},
+        WidthCase{"EntryDigits", [](QWidget* p) { return field_style::makeEntryBox(p, "e", 6, true, 6); }, 6, false},
+        WidthCase{"PickFullWidth", [](QWidget* p) { return field_style::makePickBox(p, "p", 10)->lineEdit(); }, 10,
+                  true},
+        WidthCase{"PickDigits", [](QWidget* p) { return field_style::makePickBox(p, "p", 3, true)->lineEdit(); }, 3,
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
