@@ -4,16 +4,15 @@
 #include <household_header.h>
 #include <households.h>
 #include <screens/screen_registry.h>
+#include <widgets/list_layout.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
 
 #include <QDate>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -85,28 +84,8 @@ widgets::PagedListSettings listSettings() {
 
 void 家族一::buildLayout() {
     QGridLayout* top = layOutHouseholdHeader(header, this);
-
-    // The grid is as wide as its columns and shows kVisibleRows rows; the
-    // rest of a page scrolls.
-    widgets::ResultGrid* grid = list->grid();
-    grid->fitToColumns(kVisibleRows);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {個別照会, list->previousPageButton(), list->nextPageButton()}) {
-        button->setMinimumSize(90, 30);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    終了->setMinimumSize(90, 30);
-    buttons->addWidget(終了);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addSpacing(6);
-    outer->addWidget(grid);
-    outer->addSpacing(6);
-    outer->addLayout(buttons);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    widgets::layOutListScreen(this, top, list, {個別照会, list->previousPageButton(), list->nextPageButton()}, 終了,
+                              kVisibleRows, 6);
 }
 
 void 家族一::load() {

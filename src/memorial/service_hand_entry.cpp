@@ -40,17 +40,6 @@ constexpr int kBookingDateItem = 5;
     setFont(widgets::ResultGrid::listFont(9.75));
 
     person = std::make_unique<PersonBoxes>(this);
-    frm31_dankag = person->frm31_dankag;
-    frm31_dankak = person->frm31_dankak;
-    frm31_no = person->frm31_no;
-    frm31_zoknamek = person->frm31_zoknamek;
-    frm31_moshu = person->frm31_moshu;
-    frm31_mshzkgr = person->frm31_mshzkgr;
-    frm31_kaimyoug = person->frm31_kaimyoug;
-    frm31_kaimyouk = person->frm31_kaimyouk;
-    frm31_mei_gymd = person->frm31_mei_gymd;
-    frm31_kyounen = person->frm31_kyounen;
-    frm31_kaak_bikou = person->frm31_kaak_bikou;
     frm31_zoknameg = new QListWidget(this);
     frm31_zoknameg->setObjectName(QStringLiteral("frm31_zoknameg"));
     frm31_zoknameg->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -111,9 +100,9 @@ void 法要外::load() {
 }
 
 void 法要外::ShowHousehold() {
-    frm31_no->setText(QString::number(householdNo_));
-    frm31_dankag->setText(householdName_);
-    frm31_dankak->setText(householdKana_);
+    person->frm31_no->setText(QString::number(householdNo_));
+    person->frm31_dankag->setText(householdName_);
+    person->frm31_dankak->setText(householdKana_);
 }
 
 void 法要外::LoadDeceasedList() {
@@ -138,15 +127,15 @@ void 法要外::frm31_zoknameg_Click() {
 }
 
 void 法要外::showPerson(const records::DeathRegisterEntry& e) {
-    frm31_zoknamek->setText(e.tblkak_zokunamek);
-    frm31_kyounen->setText(QString::number(e.tblkak_kyounen));
-    frm31_kaimyoug->setText(e.tblkak_kaimyoug);
-    frm31_kaimyouk->setText(e.tblkak_kaimyouk);
-    frm31_moshu->setText(e.tblkak_kankeisha);
-    frm31_mshzkgr->setText(e.tblkak_zokugara);
-    frm31_kaak_bikou->setText(e.tblkak_bikou);
-    frm31_mei_gymd->setText(e.tblkak_mei_gname + e.tblkak_mei_gyy + QStringLiteral("年") + e.tblkak_mei_gmm +
-                            QStringLiteral("月") + e.tblkak_mei_gdd + QStringLiteral("日"));
+    person->frm31_zoknamek->setText(e.tblkak_zokunamek);
+    person->frm31_kyounen->setText(QString::number(e.tblkak_kyounen));
+    person->frm31_kaimyoug->setText(e.tblkak_kaimyoug);
+    person->frm31_kaimyouk->setText(e.tblkak_kaimyouk);
+    person->frm31_moshu->setText(e.tblkak_kankeisha);
+    person->frm31_mshzkgr->setText(e.tblkak_zokugara);
+    person->frm31_kaak_bikou->setText(e.tblkak_bikou);
+    person->frm31_mei_gymd->setText(e.tblkak_mei_gname + e.tblkak_mei_gyy + QStringLiteral("年") + e.tblkak_mei_gmm +
+                                    QStringLiteral("月") + e.tblkak_mei_gdd + QStringLiteral("日"));
 
     person_ = {e.tblkak_zokunameg, e.tblkak_zokunamek, e.tblkak_kaimyoug, e.tblkak_kaimyouk, e.tblkak_mei_ymd};
     HandOverRecordFields& r = HandOverRecord;

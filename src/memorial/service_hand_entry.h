@@ -28,18 +28,9 @@ public:
     ~法要外() override;
     void load() override;
 
-    QLineEdit* frm31_dankag;
-    QLineEdit* frm31_dankak;
-    QLineEdit* frm31_no;
+    // Controls, named as their objectName. The household line and the other
+    // boxes of the deceased belong to person, the service's boxes to form.
     QListWidget* frm31_zoknameg;
-    QLineEdit* frm31_zoknamek;
-    QLineEdit* frm31_moshu;
-    QLineEdit* frm31_mshzkgr;
-    QLineEdit* frm31_kaimyoug;
-    QLineEdit* frm31_kaimyouk;
-    QLineEdit* frm31_mei_gymd;
-    QLineEdit* frm31_kyounen;
-    QLineEdit* frm31_kaak_bikou;
     QLineEdit* frm31_hohyo_mei;
     std::unique_ptr<PersonBoxes> person;
     std::unique_ptr<ServiceForm> form;

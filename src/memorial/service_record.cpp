@@ -35,18 +35,7 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
     setFont(widgets::ResultGrid::listFont(9.75));
 
     person = std::make_unique<PersonBoxes>(this);
-    frm31_dankag = person->frm31_dankag;
-    frm31_dankak = person->frm31_dankak;
-    frm31_no = person->frm31_no;
     frm31_zoknameg = makeDisplayBox(this, QStringLiteral("frm31_zoknameg"), 12, true);
-    frm31_zoknamek = person->frm31_zoknamek;
-    frm31_moshu = person->frm31_moshu;
-    frm31_kaimyoug = person->frm31_kaimyoug;
-    frm31_kaimyouk = person->frm31_kaimyouk;
-    frm31_mshzkgr = person->frm31_mshzkgr;
-    frm31_mei_gymd = person->frm31_mei_gymd;
-    frm31_kyounen = person->frm31_kyounen;
-    frm31_kaak_bikou = person->frm31_kaak_bikou;
     frm31_hohyo_mei = makeDisplayBox(this, QStringLiteral("frm31_hohyo_mei"), 12, true);
     frm31_ygymd = makeDisplayBox(this, QStringLiteral("frm31_ygymd"), 10, true);
     予約日 = new QPushButton(QStringLiteral("法要日に予約"), this);
@@ -111,18 +100,18 @@ void 法要明::LoadDeceased() {
 
 void 法要明::ShowService() {
     const HandOverRecordFields& r = HandOverRecord;
-    frm31_dankag->setText(r.HouseholdName);
-    frm31_dankak->setText(r.HouseholdKana);
-    frm31_no->setText(QString::number(r.HouseholdNo));
+    person->frm31_dankag->setText(r.HouseholdName);
+    person->frm31_dankak->setText(r.HouseholdKana);
+    person->frm31_no->setText(QString::number(r.HouseholdNo));
     frm31_zoknameg->setText(r.DeceasedName);
-    frm31_zoknamek->setText(r.DeceasedKana);
-    frm31_moshu->setText(r.RelatedPerson);
-    frm31_kaimyoug->setText(r.PosthumousName);
-    frm31_kaimyouk->setText(r.PosthumousKana);
-    frm31_mshzkgr->setText(r.Relationship);
-    frm31_mei_gymd->setText(eraDateText(r.DeathDate));
-    frm31_kyounen->setText(QString::number(r.AgeAtDeath));
-    frm31_kaak_bikou->setText(r.DeceasedRemarks);
+    person->frm31_zoknamek->setText(r.DeceasedKana);
+    person->frm31_moshu->setText(r.RelatedPerson);
+    person->frm31_kaimyoug->setText(r.PosthumousName);
+    person->frm31_kaimyouk->setText(r.PosthumousKana);
+    person->frm31_mshzkgr->setText(r.Relationship);
+    person->frm31_mei_gymd->setText(eraDateText(r.DeathDate));
+    person->frm31_kyounen->setText(QString::number(r.AgeAtDeath));
+    person->frm31_kaak_bikou->setText(r.DeceasedRemarks);
 
     db::Database db;
     asRead_ = records::findMemorialService(db, key_.no, key_.secularName, key_.scheduledDate);

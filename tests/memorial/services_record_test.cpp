@@ -72,8 +72,8 @@ TEST_F(ServiceRecordTest, ShowsTheServiceWithThePersonReadFromTheDeathRegister) 
     法要明* s = open();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->windowTitle(), QStringLiteral("法要記録"));
-    EXPECT_EQ(s->frm31_kaimyoug->text(), QStringLiteral("釋一郎"));
-    EXPECT_EQ(s->frm31_mei_gymd->text(), QStringLiteral("令和2年3月4日"));
+    EXPECT_EQ(s->person->frm31_kaimyoug->text(), QStringLiteral("釋一郎"));
+    EXPECT_EQ(s->person->frm31_mei_gymd->text(), QStringLiteral("令和2年3月4日"));
     EXPECT_EQ(s->frm31_ygymd->text(), QStringLiteral("令和3年3月4日"));
     EXPECT_EQ(s->frm31_hohyo_mei->text(), QStringLiteral("1周忌"));
     // Living members by birth date.
@@ -334,7 +334,7 @@ TEST_F(HandEntryTest, ABookingIsStoredBookedAndNoticedAndNotTwice) {
     法要外* s = open(QStringLiteral("山田一郎"));
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->frm31_zoknameg->count(), 1);
-    EXPECT_EQ(s->frm31_kaimyoug->text(), QStringLiteral("釋某"));
+    EXPECT_EQ(s->person->frm31_kaimyoug->text(), QStringLiteral("釋某"));
     book(s);
     messages_.answers({true, true});
     s->登録->click();
@@ -387,7 +387,7 @@ TEST_F(HandEntryTest, APersonOfAnotherHouseholdLeftInTheRecordIsNotTaken) {
     QStringList listed;
     for (int i = 0; i < s->frm31_zoknameg->count(); ++i) listed << s->frm31_zoknameg->item(i)->text();
     EXPECT_EQ(listed, (QStringList{"山田一郎", "山田二郎"}));
-    EXPECT_TRUE(s->frm31_kaimyoug->text().isEmpty());
+    EXPECT_TRUE(s->person->frm31_kaimyoug->text().isEmpty());
 
     // Picking one makes him the screen's person.
     QListWidgetItem* second = s->frm31_zoknameg->item(1);

@@ -10,7 +10,7 @@
 namespace widgets {
 
 void layOutListScreen(QWidget* screen, QLayout* top, PagedListGrid* list, const QList<QPushButton*>& buttons,
-                      QPushButton* close, int visibleRows) {
+                      QPushButton* close, int visibleRows, int gap) {
     list->grid()->fitToColumns(visibleRows);
     auto* row = new QHBoxLayout;
     for (QPushButton* b : buttons) {
@@ -23,7 +23,9 @@ void layOutListScreen(QWidget* screen, QLayout* top, PagedListGrid* list, const 
 
     auto* outer = new QVBoxLayout(screen);
     outer->addLayout(top);
+    if (gap > 0) outer->addSpacing(gap);
     outer->addWidget(list->grid());
+    if (gap > 0) outer->addSpacing(gap);
     outer->addLayout(row);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
