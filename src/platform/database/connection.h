@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database.h"
+#include "statement.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,6 +17,19 @@ struct sqlite3_stmt;
 namespace db {
 
 class Statement;
+
+// A prepared statement kept for reuse, with its column names.
+struct PreparedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::shared_ptr<const QStringList> names;
+    std::shared_ptr<const QHash<QString, int>> index;
+};
+
+// The idle prepared forms of one SQL text; one in use is taken out, so two
+// readers of the same text never share one.
+struct Statement::Pool {
+    std::vector<PreparedStatement> idle;
+};
 
 // One SQLite connection, kept between operations while the file stays the
 // same file: opening and reading the catalogue costs more than most
@@ -30,20 +44,25 @@ struct Connection {
     QHash<QString, Database::IndexInfo> indexes;
     QHash<QString, QStringList> columns;
 
-    // The SQL texts of the walks' stretches, by index and by stretch, so
-    // that a seek does not write its SQL anew each time.
-    QHash<QString, std::shared_ptr<QHash<int, QString>>> walkSql;
-
-    // A prepared statement kept for reuse, with its column names.
-    struct Prepared {
-        sqlite3_stmt* stmt = nullptr;
-        std::shared_ptr<const QStringList> names;
-        std::shared_ptr<const QHash<QString, int>> index;
-    };
-    // Idle statements by their SQL text; one in use is taken out, so two
-    // readers of the same text never share one.
-    QHash<QString, std::vector<Prepared>> idle;
+    // The idle statements by their SQL text.
+    QHash<QString, std::shared_ptr<Statement::Pool>> idle;
     int idleCount = 0;
+
+    // What a table opened through an index needs, by index: its table, keys
+    // and columns, where the keys stand in a row read, and the SQL texts of
+    // the walks' stretches, so that a seek works none of it out anew.
+    struct Walk {
+        QString table;
+        QStringList keys;
+        QStringList columns;
+        std::vector<int> keyColumns;
+        struct Sql {
+            QString text;
+            std::shared_ptr<Statement::Pool> pool;
+        };
+        QHash<int, Sql> sql;
+    };
+    QHash<QString, std::shared_ptr<Walk>> walks;
 
     // The walks' cursors (statements kept running between two moves of an
     // indexed table inside one operation). A write outside a transaction

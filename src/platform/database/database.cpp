@@ -13,7 +13,10 @@ namespace db {
 
 Connection::~Connection() {
     for (auto it = idle.begin(); it != idle.end(); ++it)
-        for (const Prepared& p : it.value()) sqlite3_finalize(p.stmt);
+        for (const PreparedStatement& p : it.value()->idle) sqlite3_finalize(p.stmt);
+    for (auto it = walks.begin(); it != walks.end(); ++it)
+        for (auto sql = it.value()->sql.begin(); sql != it.value()->sql.end(); ++sql)
+            for (const PreparedStatement& p : sql->pool->idle) sqlite3_finalize(p.stmt);
     if (handle) sqlite3_close_v2(handle);
 }
 

@@ -25,20 +25,31 @@ QString placeholders(int n) {
 
 IndexedTable::IndexedTable(Database& db, const QString& table, const QString& index)
     : db_(db), table_(table), index_(index) {
-    const Database::IndexInfo& info = db_.indexInfo(index);
-    if (info.keys.isEmpty() || info.table != table) {
+    std::shared_ptr<Connection::Walk>& walk = db_.connection()->walks[index];
+    if (!walk) {
+        const Database::IndexInfo& info = db_.indexInfo(index);
+        if (info.keys.isEmpty() || info.table != table) {
+            db_.connection()->walks.remove(index);
+            throw DatabaseError(
+                QStringLiteral("データベースファイルに表「%1」の索引「%2」がありません。").arg(table, index));
+        }
+        if (info.descending) {
+            db_.connection()->walks.remove(index);
+            throw DatabaseError(QStringLiteral("索引「%1」は降順のキーを持つため使えません。").arg(index));
+        }
+        auto made = std::make_shared<Connection::Walk>();
+        made->table = info.table;
+        made->keys = info.keys;
+        made->columns = db_.columns(table);
+        for (const QString& k : made->keys) made->keyColumns.push_back(1 + static_cast<int>(made->columns.indexOf(k)));
+        walk = made;
+    } else if (walk->table != table) {
         throw DatabaseError(
             QStringLiteral("データベースファイルに表「%1」の索引「%2」がありません。").arg(table, index));
     }
-    if (info.descending) {
-        throw DatabaseError(QStringLiteral("索引「%1」は降順のキーを持つため使えません。").arg(index));
-    }
-    keys_ = info.keys;
-    columns_ = db_.columns(table);
-    for (const QString& k : keys_) keyColumns_.push_back(1 + static_cast<int>(columns_.indexOf(k)));
-    auto& texts = db_.connection()->walkSql[index];
-    if (!texts) texts = std::make_shared<QHash<int, QString>>();
-    sqlTexts_ = texts;
+    walk_ = walk;
+    keys_ = walk_->keys;
+    columns_ = walk_->columns;
 }
 
 // The walk's order: the index's keys, NULL first, then the rowid. Each
@@ -72,10 +83,10 @@ void IndexedTable::planFrom(bool backwards, bool inclusive, bool afterRow) {
     walking_ = true;
 }
 
-const QString& IndexedTable::rangeSql(const Range& range) const {
+const Connection::Walk::Sql& IndexedTable::rangeSql(const Range& range) const {
     const int id = (range.equal * 8 + static_cast<int>(range.tail)) * 2 + (backwards_ ? 1 : 0);
-    auto found = sqlTexts_->constFind(id);
-    if (found != sqlTexts_->constEnd()) return found.value();
+    auto found = walk_->sql.constFind(id);
+    if (found != walk_->sql.constEnd()) return found.value();
     QString sql = QStringLiteral("SELECT rowid AS \"__rowid\", * FROM %1 INDEXED BY %2")
                       .arg(quoteIdentifier(table_), quoteIdentifier(index_));
     QStringList terms;
@@ -109,7 +120,7 @@ const QString& IndexedTable::rangeSql(const Range& range) const {
     for (const QString& k : keys_) order << quoteIdentifier(k) + dir;
     order << QStringLiteral("rowid") + dir;
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    return sqlTexts_->insert(id, sql).value();
+    return walk_->sql.insert(id, {sql, std::make_shared<Statement::Pool>()}).value();
 }
 
 void IndexedTable::openRange(const Range& range) {
@@ -126,7 +137,8 @@ void IndexedTable::openRange(const Range& range) {
         default:
             break;
     }
-    cursor_ = std::make_unique<Statement>(db_, rangeSql(range), params);
+    const Connection::Walk::Sql& sql = rangeSql(range);
+    cursor_ = std::make_unique<Statement>(db_, sql.text, sql.pool, params);
     cursor_->makeCursor();
 }
 
@@ -169,8 +181,8 @@ void IndexedTable::continueFromCurrent(bool backwards) {
 // The rows read have the rowid first and then the table's columns in order.
 QVariantList IndexedTable::currentKeyTuple() const {
     QVariantList keys;
-    keys.reserve(keyColumns_.size());
-    for (int at : keyColumns_) keys << current_.at(at);
+    keys.reserve(static_cast<qsizetype>(walk_->keyColumns.size()));
+    for (int at : walk_->keyColumns) keys << current_.at(at);
     return keys;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "connection.h"
 #include "database.h"
 #include "row.h"
 
@@ -78,7 +79,7 @@ private:
     // Steps the walk to its next row, opening stretch after stretch.
     void advance();
     void openRange(const Range& range);
-    const QString& rangeSql(const Range& range) const;
+    const Connection::Walk::Sql& rangeSql(const Range& range) const;
     void stopWalk();
     void continueFromCurrent(bool backwards);
     QVariantList currentKeyTuple() const;
@@ -89,8 +90,8 @@ private:
     QString index_;
     QStringList keys_;
     QStringList columns_;
-    std::vector<int> keyColumns_;                    // where the keys stand in a row read
-    std::shared_ptr<QHash<int, QString>> sqlTexts_;  // kept by the connection
+    std::vector<int> keyColumns_;             // where the keys stand in a row read
+    std::shared_ptr<Connection::Walk> walk_;  // kept by the connection
 
     bool noMatch_ = true;
     bool positioned_ = false;

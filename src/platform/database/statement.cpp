@@ -61,12 +61,24 @@ void bindOne(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
 }  // namespace
 
 Statement::Statement(Database& db, const QString& sql, const Params& params)
-    : db_(db), conn_(db.connection()), stmt_(nullptr, Release{conn_, sql, {}, {}}) {
+    : db_(db), conn_(db.connection()), stmt_(nullptr, Release{conn_, {}, {}, {}}) {
+    std::shared_ptr<Pool>& pool = conn_->idle[sql];
+    if (!pool) pool = std::make_shared<Pool>();
+    stmt_.get_deleter().pool = pool;
+    start(sql, params);
+}
+
+Statement::Statement(Database& db, const QString& sql, const std::shared_ptr<Pool>& pool, const Params& params)
+    : db_(db), conn_(db.connection()), stmt_(nullptr, Release{conn_, pool, {}, {}}) {
+    start(sql, params);
+}
+
+void Statement::start(const QString& sql, const Params& params) {
     Connection& conn = *conn_;
-    auto it = conn.idle.find(sql);
-    if (it != conn.idle.end() && !it->empty()) {
-        const Connection::Prepared p = it->back();
-        it->pop_back();
+    Pool& pool = *stmt_.get_deleter().pool;
+    if (!pool.idle.empty()) {
+        const PreparedStatement p = pool.idle.back();
+        pool.idle.pop_back();
         --conn.idleCount;
         stmt_.reset(p.stmt);
         names_ = p.names;
@@ -76,7 +88,7 @@ Statement::Statement(Database& db, const QString& sql, const Params& params)
         sqlite3_stmt* raw = nullptr;
         const int rc = sqlite3_prepare_v2(conn.handle, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
         stmt_.reset(raw);
-        if (rc != SQLITE_OK) db.fail(rc);
+        if (rc != SQLITE_OK) db_.fail(rc);
         const int columns = sqlite3_column_count(raw);
         auto names = std::make_shared<QStringList>();
         names->reserve(columns);
@@ -94,7 +106,7 @@ Statement::Statement(Database& db, const QString& sql, const Params& params)
     if (sqlite3_bind_parameter_count(stmt_.get()) != params.size()) {
         throw DatabaseError(QStringLiteral("データベースへの問い合わせの値の数が合いません。"));
     }
-    for (int i = 0; i < params.size(); ++i) bindOne(db, stmt_.get(), i + 1, params.at(i));
+    for (int i = 0; i < params.size(); ++i) bindOne(db_, stmt_.get(), i + 1, params.at(i));
 }
 
 // Statements kept per connection beyond this many are finalized on release.
@@ -104,11 +116,11 @@ void Statement::Release::operator()(sqlite3_stmt* stmt) const {
     if (!stmt) return;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (conn->idleCount >= kIdleStatements || !names) {
+    if (conn->idleCount >= kIdleStatements || !names || !pool) {
         sqlite3_finalize(stmt);
         return;
     }
-    conn->idle[sql].push_back({stmt, names, index});
+    pool->idle.push_back({stmt, names, index});
     ++conn->idleCount;
 }
 

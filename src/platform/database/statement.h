@@ -31,6 +31,10 @@ QByteArray storedText(const QVariant& value);
 class Statement {
 public:
     Statement(Database& db, const QString& sql, const Params& params = {});
+    // A statement of a text whose idle prepared forms the caller keeps (the
+    // walks of an indexed table), so that the text need not be looked up.
+    struct Pool;
+    Statement(Database& db, const QString& sql, const std::shared_ptr<Pool>& pool, const Params& params);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -54,9 +58,11 @@ public:
     void park();
 
 private:
+    void start(const QString& sql, const Params& params);
+
     struct Release {
         std::shared_ptr<Connection> conn;
-        QString sql;
+        std::shared_ptr<Pool> pool;
         std::shared_ptr<const QStringList> names;
         std::shared_ptr<const QHash<QString, int>> index;
         void operator()(sqlite3_stmt* stmt) const;
