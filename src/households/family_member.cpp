@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,15 +47,6 @@ const QString kNoHousehold =
 constexpr int kBirthDateItem = 7;  // 生年月日
 
 using field_style::makeDisplayBox;
-using field_style::textWidth;
-
-QListWidget* listBox(const QString& name, int characters, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    field_style::setBackground(list, field_style::kDisplayBox);
-    list->setFixedWidth(textWidth(list, characters, true) + 24);
-    return list;
-}
 
 QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
 
@@ -70,11 +60,11 @@ QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(capti
     frm12_dankag = makeDisplayBox(this, QStringLiteral("frm12_dankag"), 20, true);
     frm12_dankak = makeDisplayBox(this, QStringLiteral("frm12_dankak"), 20, true);
     frm12_toshunameg = makeDisplayBox(this, QStringLiteral("frm12_toshunameg"), 25, true);
-    frm12_meibo = listBox(QStringLiteral("frm12_meibo"), 10, this);
+    frm12_meibo = field_style::makeListBox(this, QStringLiteral("frm12_meibo"), 10);
     // Reached by a click only: focus coming to the list by itself would pick
     // its first name and load that member over the boxes.
     frm12_meibo->setFocusPolicy(Qt::ClickFocus);
-    frm12_mzkgr = listBox(QStringLiteral("frm12_mzkgr"), 5, this);
+    frm12_mzkgr = field_style::makeListBox(this, QStringLiteral("frm12_mzkgr"), 5);
     frm12_mzkgr->setSelectionMode(QAbstractItemView::NoSelection);
     frm12_mzkgr->setFocusPolicy(Qt::NoFocus);
     // One scroll bar, at the right of the pair, moves both lists.

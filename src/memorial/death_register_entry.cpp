@@ -38,7 +38,6 @@ namespace {
 using widgets::showText;
 
 using field_style::makeDisplayBox;
-using field_style::textWidth;
 using service_widgets::label;
 
 const QString kTitle = QStringLiteral("過去帳登録");
@@ -80,10 +79,7 @@ constexpr int kBirthDateItem = 7;
 constexpr int kDeathDateItem = 8;
 
 QListWidget* listBox(const QString& name, int characters, int lines, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    field_style::setBackground(list, field_style::kDisplayBox);
-    list->setFixedWidth(textWidth(list, characters, true) + 24);
+    QListWidget* list = field_style::makeListBox(parent, name, characters);
     list->setFixedHeight(list->fontMetrics().height() * lines + 8);
     // Reached by a click only: focus coming to a list by itself would pick
     // its first line and load it over the boxes.

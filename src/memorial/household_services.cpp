@@ -26,7 +26,6 @@ using field_style::makeDisplayBox;
 using service_widgets::label;
 
 const QString kTitle = QStringLiteral("檀家法要一覧");
-const QString kNoHousehold = QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい");
 const QString kNoService = QStringLiteral("照会の檀家に法要はありません。登録内容を確認して下さい");
 const QString kServiceScreen = QStringLiteral("法要明");
 const QString kDeathRegisterScreen = QStringLiteral("過去登");
@@ -147,12 +146,8 @@ void 法要檀::load() {
 }
 
 void 法要檀::LoadHouseholdHeader() {
-    db::Database db;
-    const std::optional<records::Household> household = records::findHousehold(db, householdNo_, 0);
-    if (!household) {
-        exclaim(kNoHousehold);
-        return;
-    }
+    const std::optional<records::Household> household = service_widgets::householdOfService(*this, householdNo_);
+    if (!household) return;
     frm21_dankag->setText(household->tbldnk_nameg);
     frm21_toshug->setText(household->tbldnk_toshug);
     frm21_toshuk->setText(household->tbldnk_toshuk);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QWidget>
 
@@ -60,6 +61,14 @@ QComboBox* makePickBox(QWidget* parent, const QString& name, int characters, boo
     if (halfWidth) combo->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     combo->setFixedWidth(textWidth(combo, characters, !halfWidth) + 24);
     return combo;
+}
+
+QListWidget* makeListBox(QWidget* parent, const QString& name, int characters) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    setBackground(list, kDisplayBox);
+    list->setFixedWidth(textWidth(list, characters, true) + 24);
+    return list;
 }
 
 QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth) {

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QString;
 class QWidget;
 
@@ -40,6 +41,9 @@ QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, boo
 // A combo box the user picks from or types into, as wide as `characters`
 // characters with its arrow; half-width ones take Latin and digit input.
 QComboBox* makePickBox(QWidget* parent, const QString& name, int characters, bool halfWidth = false);
+// A list the screen fills with names: grey, as wide as `characters`
+// full-width characters with its scroll bar.
+QListWidget* makeListBox(QWidget* parent, const QString& name, int characters);
 // A box the screen fills and the user only reads: read-only, grey, passed
 // over by Tab, and as wide as `characters` characters.
 QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth);
