@@ -102,6 +102,13 @@ void FillEraDateLists(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthL
     widgets::addItemsKeepingText(DayList, numbers(31));
 }
 
+void ShowDateInEntry(widgets::EraDateEntry& entry, const QDate& date) {
+    QString text, eraName, eraYear;
+    DateToEraText(date, text, eraName, eraYear);
+    widgets::showEraParts(entry, eraName, eraYear, QString::number(date.month()), QString::number(date.day()),
+                          records::slashDate(date));
+}
+
 void FillEraDateLists(widgets::EraDateEntry& entry) { FillEraDateLists(entry.Era, entry.Year, entry.Month, entry.Day); }
 
 void CheckEraDate(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthList, QComboBox* DayList,

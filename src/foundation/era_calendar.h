@@ -37,6 +37,11 @@ void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QStri
 void FillEraDateLists(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthList, QComboBox* DayList);
 void FillEraDateLists(widgets::EraDateEntry& entry);
 
+// Shows a stored date in an entry: era name and era year as DateToEraText
+// gives them, month and day without leading zeros, the Western box in the
+// short form "yyyy/MM/dd".
+void ShowDateInEntry(widgets::EraDateEntry& entry, const QDate& date);
+
 // Checks one era-date entry inside a running field check (InputCheck on
 // HandOverRecord). The caller sets HandOverRecord.DateItemNo to the item and
 // HandOverRecord.DateCheckError to 0 first. Afterwards

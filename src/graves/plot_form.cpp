@@ -128,14 +128,7 @@ QString feeText(qint64 yen) {
 }
 
 void showStoredDate(widgets::EraDateEntry& entry, const records::OptionalDate& date) {
-    if (!date) return;
-    QString text, eraName, eraYear;
-    DateToEraText(*date, text, eraName, eraYear);
-    entry.WesternDate->setText(records::slashDate(*date));
-    widgets::showText(entry.Era, eraName);
-    widgets::showText(entry.Year, eraYear);
-    widgets::showText(entry.Month, QString::number(date->month()));
-    widgets::showText(entry.Day, QString::number(date->day()));
+    if (date) ShowDateInEntry(entry, *date);
 }
 
 void clearDateEntry(widgets::EraDateEntry& entry) {
@@ -157,13 +150,12 @@ void readPlotBoxes(const PlotBoxes& boxes, records::GravePlot& plot) {
 }
 
 void CopyDateGroup(const widgets::EraDateEntry& from, widgets::EraDateEntry& to, WesternCopy western) {
-    if (western == WesternCopy::Always) to.WesternDate->setText(from.WesternDate->text());
-    widgets::showText(to.Era, from.Era->currentText());
-    widgets::showText(to.Year, from.Year->currentText());
-    widgets::showText(to.Month, from.Month->currentText());
-    widgets::showText(to.Day, from.Day->currentText());
-    if (western == WesternCopy::WhenPresent && !from.WesternDate->text().isEmpty())
-        to.WesternDate->setText(from.WesternDate->text());
+    if (western == WesternCopy::Always || !from.WesternDate->text().isEmpty()) {
+        widgets::copyEraDate(from, to);
+        return;
+    }
+    widgets::showEraParts(to, from.Era->currentText(), from.Year->currentText(), from.Month->currentText(),
+                          from.Day->currentText(), to.WesternDate->text());
 }
 
 void SetStartToday(widgets::EraDateEntry& start) { showStoredDate(start, QDate::currentDate()); }

@@ -263,11 +263,8 @@ void 家族登::frm12_meibo_Click() {
     frm12_dankak->setText(m.tblkzk_dnknamek);
     frm12_nameg->setText(m.tblkzk_nameg);
     frm12_namek->setText(m.tblkzk_namek);
-    showText(生年月日->Era, m.tblkzk_sei_gname);
-    showText(生年月日->Year, m.tblkzk_sei_gyy);
-    showText(生年月日->Month, m.tblkzk_sei_gmm);
-    showText(生年月日->Day, m.tblkzk_sei_gdd);
-    生年月日->WesternDate->setText(m.tblkzk_sei_ymd ? records::slashDate(*m.tblkzk_sei_ymd) : QString());
+    widgets::showEraParts(*生年月日, m.tblkzk_sei_gname, m.tblkzk_sei_gyy, m.tblkzk_sei_gmm, m.tblkzk_sei_gdd,
+                          m.tblkzk_sei_ymd ? records::slashDate(*m.tblkzk_sei_ymd) : QString());
     showText(frm12_続柄, m.tblkzk_zokugara);
     if (m.tblkzk_dohkyokbn == records::Cohabitation::同居)
         frm12_dohkyo->setChecked(true);

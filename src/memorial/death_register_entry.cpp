@@ -101,11 +101,7 @@ QPushButton* command(const QString& name, const QString& caption, QWidget* paren
 
 void showDate(widgets::EraDateEntry& entry, const QString& era, const QString& year, const QString& month,
               const QString& day, const records::OptionalDate& western) {
-    showText(entry.Era, era);
-    showText(entry.Year, year);
-    showText(entry.Month, month);
-    showText(entry.Day, day);
-    entry.WesternDate->setText(western ? records::slashDate(*western) : QString());
+    widgets::showEraParts(entry, era, year, month, day, western ? records::slashDate(*western) : QString());
 }
 
 void uncheck(QRadioButton* button) {

@@ -60,17 +60,6 @@ std::optional<qint16> wholeNumber(const QString& text) {
     return records::toInt16(text.normalized(QString::NormalizationForm_KC).trimmed());
 }
 
-// Shows the era parts of a date in an entry, with its Western date.
-void showDate(widgets::EraDateEntry* entry, const QDate& date) {
-    QString text, era, year;
-    DateToEraText(date, text, era, year);
-    showText(entry->Era, era);
-    showText(entry->Year, year);
-    showText(entry->Month, QString::number(date.month()));
-    showText(entry->Day, QString::number(date.day()));
-    entry->WesternDate->setText(records::slashDate(date));
-}
-
 }  // namespace
 
 void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularName, ServiceForm& form,
@@ -252,13 +241,7 @@ bool ServiceForm::ValidateService() {
     return !check.failed();
 }
 
-void ServiceForm::CopyDateGroup() {
-    performed->WesternDate->setText(booking->WesternDate->text());
-    showText(performed->Era, booking->Era->currentText());
-    showText(performed->Year, booking->Year->currentText());
-    showText(performed->Month, booking->Month->currentText());
-    showText(performed->Day, booking->Day->currentText());
-}
+void ServiceForm::CopyDateGroup() { widgets::copyEraDate(*booking, *performed); }
 
 std::optional<records::ServiceBooking> ServiceForm::bookingValue() const {
     const records::OptionalDate date = records::fromSlashDate(booking->WesternDate->text());
@@ -287,7 +270,7 @@ void ServiceForm::learnPickListValues() const {
 
 void ServiceForm::showService(const records::MemorialService& s) {
     if (s.tblhoy_kaiki_rs == records::BookedFlag::Booked && s.tblhoy_kaiki_rymd) {
-        showDate(booking, *s.tblhoy_kaiki_rymd);
+        ShowDateInEntry(*booking, *s.tblhoy_kaiki_rymd);
         if (s.tblhoy_kaiki_ampm == records::HalfDay::午前)
             frm31_am->setChecked(true);
         else
@@ -301,10 +284,10 @@ void ServiceForm::showService(const records::MemorialService& s) {
     frm31_ofuse->setText(QLocale(QLocale::English).toString(s.tblhoy_ofuse));
     frm31_hoybikou->setText(s.tblhoy_bikou);
     if (s.tblhoy_kaiki_s == records::PerformedFlag::Performed && s.tblhoy_kaiki_jymd)
-        showDate(performed, *s.tblhoy_kaiki_jymd);
+        ShowDateInEntry(*performed, *s.tblhoy_kaiki_jymd);
 }
 
-void ServiceForm::setBookingDate(const QDate& date) { showDate(booking, date); }
+void ServiceForm::setBookingDate(const QDate& date) { ShowDateInEntry(*booking, date); }
 
 PersonBoxes::PersonBoxes(QWidget* parent)
     : frm31_dankag(makeDisplayBox(parent, QStringLiteral("frm31_dankag"), 12, true)),

@@ -46,6 +46,20 @@ void showText(QComboBox* combo, const QString& text) {
     combo->setEditText(text);
 }
 
+void showEraParts(EraDateEntry& entry, const QString& era, const QString& year, const QString& month,
+                  const QString& day, const QString& western) {
+    showText(entry.Era, era);
+    showText(entry.Year, year);
+    showText(entry.Month, month);
+    showText(entry.Day, day);
+    entry.WesternDate->setText(western);
+}
+
+void copyEraDate(const EraDateEntry& from, EraDateEntry& to) {
+    showEraParts(to, from.Era->currentText(), from.Year->currentText(), from.Month->currentText(),
+                 from.Day->currentText(), from.WesternDate->text());
+}
+
 void addItemsKeepingText(QComboBox* combo, const QStringList& items) {
     const QSignalBlocker blocker(combo);
     const QString text = combo->currentText();

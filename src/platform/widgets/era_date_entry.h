@@ -46,6 +46,15 @@ void makeTypable(QComboBox* combo);
 // it, without sending the signals of a user's choice.
 void showText(QComboBox* combo, const QString& text);
 
+// Shows the four parts of an era date exactly as given, and the Western box
+// the text given.
+void showEraParts(EraDateEntry& entry, const QString& era, const QString& year, const QString& month,
+                  const QString& day, const QString& western);
+
+// Copies one entry into another as text, the Western box with the four
+// parts; no date arithmetic.
+void copyEraDate(const EraDateEntry& from, EraDateEntry& to);
+
 // Adds items to, or replaces the items of, a combo box while what it shows
 // stays exactly what the user typed or picked.
 void addItemsKeepingText(QComboBox* combo, const QStringList& items);
