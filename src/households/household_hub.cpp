@@ -127,11 +127,6 @@ void addLine(QListWidget* list, const QString& text) {
     item->setSizeHint(QSize(metrics.horizontalAdvance(text) + 8, height));
 }
 
-void setComboText(QComboBox* combo, const QString& text) {
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
-
 }  // namespace
 
 檀家登::檀家登() : Screen(QStringLiteral("檀家登"), QStringLiteral("檀家登録")) {
@@ -399,7 +394,7 @@ void 檀家登::lookUp() {
     frm01_jyusho2->setText(h.tbldnk_jyusho2);
     frm01_tel->setText(h.tbldnk_tel);
     frm01_fax->setText(h.tbldnk_fax);
-    setComboText(frm01_地区, h.tbldnk_chiku);
+    widgets::showText(frm01_地区, h.tbldnk_chiku);
     frm01_biko->setText(h.tbldnk_bikou);
     (h.tbldnk_haka_basho == records::GravePlace::境内 ? frm01_haka_nai : frm01_haka_soto)->setChecked(true);
     frm01_toshug->setText(h.tbldnk_toshug);
