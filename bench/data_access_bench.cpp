@@ -150,7 +150,7 @@ struct SeekOp {
         db::Database db;
         db::IndexedTable t(db, "tbl_danka", "idxdnk_no");
         t.seek("=", {no, 0});
-        benchmark::DoNotOptimize(t.text("tbldnk_nameg"));
+        benchmark::DoNotOptimize(t.text(QStringLiteral("tbldnk_nameg")));
         no = no % households + 1;
     }
     void floor(Floor& f) {
@@ -211,9 +211,9 @@ struct PagedFillOp {
                               {QDate(2020, 1, 1), key.value(0), QDate(2070, 12, 31)});
         };
         settings.writeCells = [](const db::Row& row, widgets::RowCells& cells) {
-            cells.set(0, row.text("tblhoy_kaiki_yymd"));
-            cells.set(1, row.text("tblhoy_zokunameg"));
-            cells.set(2, row.text("tblhoy_kaiki_mei"), Qt::AlignRight);
+            cells.set(0, row.text(QStringLiteral("tblhoy_kaiki_yymd")));
+            cells.set(1, row.text(QStringLiteral("tblhoy_zokunameg")));
+            cells.set(2, row.text(QStringLiteral("tblhoy_kaiki_mei")), Qt::AlignRight);
         };
         list = std::make_unique<widgets::PagedListGrid>(settings, &owner);
     }
@@ -243,7 +243,7 @@ struct MonthWalkOp {
         t.seek(">=", {QDate(2040, 3, 1)});
         int n = 0;
         for (; !t.eof(); t.moveNext()) {
-            if (t.text("tblhoy_kaiki_yymd") > QLatin1String("2040-03-31")) break;
+            if (t.text(QStringLiteral("tblhoy_kaiki_yymd")) > QLatin1String("2040-03-31")) break;
             benchmark::DoNotOptimize(t.row());
             ++n;
         }
@@ -333,7 +333,10 @@ void compare(const std::string& operation, int size, const std::function<void()>
 void compareOn(const Dataset& d) {
     use(d);
     Floor f(d.path());
-    {
+    // The file of 2,000,000 services has the households of the office-size
+    // file: only the services' operations are timed on it again.
+    const bool servicesOnly = d.services > 200000;
+    if (!servicesOnly) {
         SeekOp op{d.households};
         SeekOp base{d.households};
         compare(
@@ -355,7 +358,7 @@ void compareOn(const Dataset& d) {
             "month-walk", d.services, [&] { op.project(); }, [&] { op.floor(f); });
         if (op.rows) std::printf("%-22s %9d  %d rows a walk\n", "", d.services, op.rows);
     }
-    if (d.services <= 200000) {
+    if (!servicesOnly) {
         KanaListOp op;
         compare(
             "kana-list", d.households, [&] { op.project(); }, [&] { op.floor(f); });
