@@ -240,6 +240,17 @@ TEST_F(DatabaseTest, ARowKeepsItsValuesBeyondItsStatement) {
         EXPECT_EQ(r->value("tbldnk_namek").typeId(), QMetaType::QString);
         EXPECT_TRUE(r->isNull("tbldnk_tel"));
     }
+    // Names made afresh for each look-up (and freed after it) find their
+    // own columns, turn by turn.
+    for (int round = 0; round < 3; ++round) {
+        for (const char* field : {"tbldnk_nameg", "tbldnk_namek", "tbldnk_no1", "tbldnk_no2"}) {
+            const QString expected = QString(field) == "tbldnk_nameg" ? "山田"
+                                     : QString(field) == "tbldnk_no1" ? "7"
+                                     : QString(field) == "tbldnk_no2" ? "0"
+                                                                      : "";
+            EXPECT_EQ(first.text(QString::fromLatin1(field)), expected) << field;
+        }
+    }
 }
 
 TEST_F(DatabaseTest, RowSetMovesCountsAndBookmarks) {

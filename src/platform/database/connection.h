@@ -22,7 +22,7 @@ class Statement;
 struct PreparedStatement {
     sqlite3_stmt* stmt = nullptr;
     std::shared_ptr<const QStringList> names;
-    std::shared_ptr<const QHash<QString, int>> index;
+    std::shared_ptr<const ColumnIndex> index;
 };
 
 // The idle prepared forms of one SQL text; one in use is taken out, so two

@@ -4,6 +4,22 @@
 
 namespace db {
 
+ColumnIndex::ColumnIndex(const QStringList& names) : names_(names) {
+    for (int i = 0; i < names_.size(); ++i) {
+        // A name twice (a join) is found at its first place.
+        if (!positions_.contains(names_[i])) positions_.insert(names_[i], i);
+    }
+}
+
+int ColumnIndex::find(const QString& field) const {
+    const QChar* storage = field.constData();
+    for (const auto& [seen, at] : recent_)
+        if (seen == storage && at >= 0 && names_.at(at) == field) return at;
+    const int at = positions_.value(field, -1);
+    if (at >= 0) recent_[next_++ % recent_.size()] = {storage, at};
+    return at;
+}
+
 Row::Row(std::shared_ptr<const QStringList> names, QVariantList values)
     : names_(std::move(names)), values_(std::move(values)) {}
 
@@ -50,7 +66,7 @@ void Row::makeAllTexts() const {
 }
 
 int Row::indexOf(const QString& field) const {
-    if (index_) return index_->value(field, -1);
+    if (index_) return index_->find(field);
     if (!names_) return -1;
     return static_cast<int>(names_->indexOf(field));
 }

@@ -5,10 +5,26 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <memory>
 #include <optional>
 
 namespace db {
+
+// Where each column name of one statement stands, shared by its rows. The
+// fields a caller asks for are mostly the same few constants row after row:
+// those are found by their storage before the names are hashed.
+class ColumnIndex {
+public:
+    explicit ColumnIndex(const QStringList& names);
+    int find(const QString& field) const;
+
+private:
+    QStringList names_;
+    QHash<QString, int> positions_;
+    mutable std::array<std::pair<const QChar*, int>, 8> recent_{};
+    mutable unsigned next_ = 0;
+};
 
 // One row read from a table or a row set: the column names are shared by all
 // rows of one read, the values are copies, so a row outlives its statement.
@@ -17,7 +33,6 @@ namespace db {
 class Row {
 public:
     Row() = default;
-    using ColumnIndex = QHash<QString, int>;
     Row(std::shared_ptr<const QStringList> names, QVariantList values);
     // With the positions of the names, shared by the rows of one statement.
     Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values);

@@ -92,14 +92,9 @@ void Statement::start(const QString& sql, const Params& params) {
         const int columns = sqlite3_column_count(raw);
         auto names = std::make_shared<QStringList>();
         names->reserve(columns);
-        auto index = std::make_shared<QHash<QString, int>>();
-        for (int i = 0; i < columns; ++i) {
-            names->append(QString::fromUtf8(sqlite3_column_name(raw, i)));
-            // A name twice (a join) is found at its first place.
-            if (!index->contains(names->last())) index->insert(names->last(), i);
-        }
+        for (int i = 0; i < columns; ++i) names->append(QString::fromUtf8(sqlite3_column_name(raw, i)));
+        index_ = std::make_shared<const ColumnIndex>(*names);
         names_ = std::move(names);
-        index_ = std::move(index);
     }
     stmt_.get_deleter().names = names_;
     stmt_.get_deleter().index = index_;

@@ -64,7 +64,7 @@ private:
         std::shared_ptr<Connection> conn;
         std::shared_ptr<Pool> pool;
         std::shared_ptr<const QStringList> names;
-        std::shared_ptr<const QHash<QString, int>> index;
+        std::shared_ptr<const ColumnIndex> index;
         void operator()(sqlite3_stmt* stmt) const;
     };
 
@@ -72,7 +72,7 @@ private:
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<sqlite3_stmt, Release> stmt_;
     std::shared_ptr<const QStringList> names_;
-    std::shared_ptr<const QHash<QString, int>> index_;
+    std::shared_ptr<const ColumnIndex> index_;
     bool cursor_ = false;
     bool parked_ = false;
 };
