@@ -397,10 +397,16 @@ double measurePeak(const Dataset& d) {
 
 const Dataset* office = nullptr;
 
+// One operation as the ratio pass runs it, timed alone on the office file.
+template <class Op>
+void timeAlone(benchmark::State& state, Op& op) {
+    for (auto _ : state) op.project();
+}
+
 void SeekHouseholdOpeningEachTime(benchmark::State& state) {
     use(*office);
     SeekOp op{office->households};
-    for (auto _ : state) op.project();
+    timeAlone(state, op);
 }
 BENCHMARK(SeekHouseholdOpeningEachTime)->Unit(benchmark::kMicrosecond);
 
@@ -416,7 +422,7 @@ BENCHMARK(OpenOnly)->Unit(benchmark::kMicrosecond);
 void FindFirstThenReadOnePage(benchmark::State& state) {
     use(*office);
     FindFirstOp op;
-    for (auto _ : state) op.project();
+    timeAlone(state, op);
 }
 BENCHMARK(FindFirstThenReadOnePage)->Unit(benchmark::kMicrosecond);
 
@@ -433,14 +439,14 @@ BENCHMARK(FillPageDeepInTwoHundredThousandRows)->Unit(benchmark::kMicrosecond);
 void WalkOneMonthOfServices(benchmark::State& state) {
     use(*office);
     MonthWalkOp op;
-    for (auto _ : state) op.project();
+    timeAlone(state, op);
 }
 BENCHMARK(WalkOneMonthOfServices)->Unit(benchmark::kMicrosecond);
 
 void LoadHouseholdListByKana(benchmark::State& state) {
     use(*office);
     KanaListOp op;
-    for (auto _ : state) op.project();
+    timeAlone(state, op);
 }
 BENCHMARK(LoadHouseholdListByKana)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "seek_cases.h"
 #include "test_support.h"
 
 using db::Database;
@@ -43,12 +44,7 @@ TEST_F(DatabaseTest, IndexKeysComeFromTheCatalogue) {
 }
 
 TEST_F(DatabaseTest, SeekComparesOverTheKeysInOrder) {
-    struct Case {
-        const char* comparison;
-        QVariantList keys;
-        const char* found;  // nullptr: NoMatch
-    };
-    const Case cases[] = {
+    const std::vector<SeekCase> cases = {
         {"=", {2, "佐藤", "太郎"}, "太郎"},
         {"=", {2, "佐藤", "次郎"}, nullptr},  // the name belongs to 加藤
         {"=", {2}, "太郎"},                   // prefix: first row of number 2
@@ -66,17 +62,7 @@ TEST_F(DatabaseTest, SeekComparesOverTheKeysInOrder) {
     };
     Database db;
     IndexedTable t(db, "tbl_kazoku", "idxkzk_kazoku");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.comparison) + " " + QVariant(c.keys).toStringList().join(',').toStdString());
-        t.seek(c.comparison, c.keys);
-        if (c.found) {
-            ASSERT_FALSE(t.noMatch());
-            EXPECT_EQ(t.text("tblkzk_nameg"), QString::fromUtf8(c.found));
-        } else {
-            EXPECT_TRUE(t.noMatch());
-            EXPECT_TRUE(t.eof());
-        }
-    }
+    expectSeeks(t, cases, "tblkzk_nameg");
 }
 
 TEST_F(DatabaseTest, MovesFollowTheIndexBothWays) {

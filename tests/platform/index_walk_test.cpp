@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "seek_cases.h"
 #include "test_support.h"
 
 using db::Database;
@@ -203,12 +204,7 @@ protected:
 // Seeks on leading key parts, some without a value; order
 // 0Zz, 1-x, 1-y, 1A-, 1Ax, 2--.
 TEST_F(PartialKeyTest, SeeksOnLeadingPartsOrderNoValueFirst) {
-    struct Case {
-        const char* comparison;
-        QVariantList keys;
-        const char* found;  // nullptr: NoMatch
-    };
-    const Case cases[] = {
+    const std::vector<SeekCase> cases = {
         {"=", {1, kNone}, "1-x"},          {">=", {1, kNone}, "1-x"},       {">", {1, kNone}, "1A-"},
         {"<=", {1, kNone}, "1-y"},         {"<", {1, kNone}, "0Zz"},        {"<", {1, "A"}, "1-y"},
         {">=", {1, "", ""}, "1A-"},        {"=", {1, "A", kNone}, "1A-"},   {">", {1, "A", kNone}, "1Ax"},
@@ -217,16 +213,7 @@ TEST_F(PartialKeyTest, SeeksOnLeadingPartsOrderNoValueFirst) {
     };
     Database db;
     IndexedTable t(db, "tbl_kazoku", "idxkzk_kazoku");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.comparison) + " " + QVariant(c.keys).toStringList().join(',').toStdString());
-        t.seek(c.comparison, c.keys);
-        if (c.found) {
-            ASSERT_FALSE(t.noMatch());
-            EXPECT_EQ(t.text("tblkzk_namek"), QString::fromUtf8(c.found));
-        } else {
-            EXPECT_TRUE(t.noMatch());
-        }
-    }
+    expectSeeks(t, cases, "tblkzk_namek");
 }
 
 // The purge's shape over rows without a household name: seek the number,
