@@ -80,3 +80,17 @@ std::unique_ptr<ImportScreen::OpenedFiles> ImportScreen::openFiles() {
     }
     return opened;
 }
+
+void ImportScreen::runImport(const QString& optionFailure, const QString& question, const ImportRun& run) {
+    if (!optionFailure.isEmpty()) {
+        say(optionFailure);
+        return;
+    }
+    if (!question.isEmpty() && !ask(question)) return;
+    const std::unique_ptr<OpenedFiles> opened = openFiles();
+    if (!opened) return;
+    reportingFileErrors([&] {
+        db::Database db;
+        say(run(db, opened->input, opened->errors));
+    });
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <database/database.h>
 #include <files/text_files.h>
 #include <screens/screen.h>
 
@@ -63,4 +64,10 @@ protected:
     // Reads the input file and creates the error file anew; a file that
     // cannot be opened is reported and nothing is returned.
     std::unique_ptr<OpenedFiles> openFiles();
+
+    // One import as both screens run it: a failed option check is shown and
+    // nothing happens; a question, when there is one, must be answered Yes;
+    // then the files are opened and the run's result text is shown.
+    using ImportRun = std::function<QString(db::Database&, const QByteArray& input, files::Cp932RecordFile& errors)>;
+    void runImport(const QString& optionFailure, const QString& question, const ImportRun& run);
 };

@@ -34,24 +34,16 @@ QString お墓一括::CheckImportOptions() const {
 }
 
 void お墓一括::RunImport() {
-    const QString reason = CheckImportOptions();
-    if (!reason.isEmpty()) {
-        say(reason);
-        return;
-    }
     using records::GraveImportRule;
     const GraveImportRule rule = 削除->isChecked()   ? GraveImportRule::DeleteFirst
                                  : 更新->isChecked() ? GraveImportRule::UpdateExisting
                                                      : GraveImportRule::RejectExisting;
-    if (rule == GraveImportRule::DeleteFirst &&
-        !ask(QStringLiteral("入力お墓番号は無視し、登録前に一旦全件削除します")))
-        return;
-    const std::unique_ptr<OpenedFiles> opened = openFiles();
-    if (!opened) return;
-    reportingFileErrors([&] {
-        db::Database db;
-        const exchange::ImportCounts counts =
-            exchange::importGraveFile(db, opened->input, rule, opened->errors, QDate::currentDate());
-        say(exchange::graveImportMessage(counts));
-    });
+    const QString question = rule == GraveImportRule::DeleteFirst
+                                 ? QStringLiteral("入力お墓番号は無視し、登録前に一旦全件削除します")
+                                 : QString();
+    runImport(CheckImportOptions(), question,
+              [&](db::Database& db, const QByteArray& input, files::Cp932RecordFile& errors) {
+                  return exchange::graveImportMessage(
+                      exchange::importGraveFile(db, input, rule, errors, QDate::currentDate()));
+              });
 }

@@ -43,24 +43,16 @@ QString 檀家一括::CheckImportOptions() const {
 }
 
 void 檀家一括::RunImport() {
-    const QString reason = CheckImportOptions();
-    if (!reason.isEmpty()) {
-        say(reason);
-        return;
-    }
     using records::HouseholdImportRule;
     const HouseholdImportRule rule = 自動->isChecked()   ? HouseholdImportRule::IssueNumbers
                                      : 更新->isChecked() ? HouseholdImportRule::UpdateExisting
                                                          : HouseholdImportRule::RejectExisting;
-    if (rule == HouseholdImportRule::IssueNumbers &&
-        !ask(QStringLiteral("入力檀家番号は無視し、登録前に一旦全件削除します")))
-        return;
-    const std::unique_ptr<OpenedFiles> opened = openFiles();
-    if (!opened) return;
-    reportingFileErrors([&] {
-        db::Database db;
-        const exchange::ImportCounts counts =
-            exchange::importHouseholdFile(db, opened->input, rule, opened->errors, QDate::currentDate());
-        say(exchange::householdImportMessage(counts));
-    });
+    const QString question = rule == HouseholdImportRule::IssueNumbers
+                                 ? QStringLiteral("入力檀家番号は無視し、登録前に一旦全件削除します")
+                                 : QString();
+    runImport(CheckImportOptions(), question,
+              [&](db::Database& db, const QByteArray& input, files::Cp932RecordFile& errors) {
+                  return exchange::householdImportMessage(
+                      exchange::importHouseholdFile(db, input, rule, errors, QDate::currentDate()));
+              });
 }
