@@ -42,11 +42,11 @@ constexpr qint16 kFeeNoticeLabels = 2;
         {QStringLiteral("区分"), 500, {}},
         {QStringLiteral("檀家名"), 800, {}},
         {QStringLiteral("墓標名"), 2000, {}},
-        {QStringLiteral("使用開始日"), 1600, {}},
+        {QStringLiteral("使用開始日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("使用料"), kFeeTwips, {}},
-        {QStringLiteral("管理費請求日"), 1600, {}},
+        {QStringLiteral("管理費請求日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("管理費"), kFeeTwips, {}},
-        {QStringLiteral("廃棄日"), 1600, {}},
+        {QStringLiteral("廃棄日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
     // Plots billed on the same day follow one another by number, so the key

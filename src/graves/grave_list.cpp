@@ -42,9 +42,9 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
         {QStringLiteral("管理NO"), 800, {}},       {QStringLiteral("区画"), 1200, {}},
         {QStringLiteral("番地"), 800, left},       {QStringLiteral("檀家NO"), 800, Qt::AlignRight | Qt::AlignVCenter},
         {QStringLiteral("区分"), 600, {}},         {QStringLiteral("檀家名"), 800, {}},
-        {QStringLiteral("墓標名"), 2000, {}},      {QStringLiteral("使用開始日"), 1600, {}},
-        {QStringLiteral("使用料"), kFeeTwips, {}}, {QStringLiteral("管理費請求日"), 1600, {}},
-        {QStringLiteral("管理費"), kFeeTwips, {}}, {QStringLiteral("廃棄日"), 1600, {}},
+        {QStringLiteral("墓標名"), 2000, {}},      {QStringLiteral("使用開始日"), widgets::kEraDateTwips, {}},
+        {QStringLiteral("使用料"), kFeeTwips, {}}, {QStringLiteral("管理費請求日"), widgets::kEraDateTwips, {}},
+        {QStringLiteral("管理費"), kFeeTwips, {}}, {QStringLiteral("廃棄日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
     s.keyParts = {{QStringLiteral("tblhak_banchi1"), widgets::KeyType::Text},

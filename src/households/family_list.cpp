@@ -22,10 +22,6 @@ const QString kDeathRegisterScreen = QStringLiteral("過去登");
 const QString kNoMember = QStringLiteral("照会の家族情報は登録されていません");
 const QString kHead = QStringLiteral("本人");
 
-// The birth date as entered ("昭和35年12月31日") needs more than the 1600
-// twips of the old list in the Japanese faces this machine has.
-constexpr int kBirthDateTwips = 1800;
-
 // The grid shows this many member rows; a page of 30 scrolls.
 constexpr int kVisibleRows = 20;
 
@@ -37,7 +33,7 @@ widgets::PagedListSettings listSettings() {
         {QStringLiteral("氏名"), 1400, {}},
         {QStringLiteral("続柄"), 600, {}},
         {QStringLiteral("生死"), 600, {}},
-        {QStringLiteral("生年月日"), kBirthDateTwips, {}},
+        {QStringLiteral("生年月日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("年齢"), 500, {}},
         {QStringLiteral("同居"), 600, {}},
         {QStringLiteral("住所"), 2500, {}},

@@ -14,24 +14,19 @@
 namespace {
 
 const QString kTitle = QStringLiteral("法要 予定");
-// An era date ("令和10年12月31日") needs more than the old 1600 twips in the
-// Japanese faces this machine has.
-constexpr int kEraDateTwips = 1800;
-// "AM 10：30" needs more than the old 1000 twips as well.
-constexpr int kStartTimeTwips = 1300;
 
 widgets::PagedListSettings listSettings(法要一* screen,
                                         std::function<void(const db::Row&, widgets::RowCells&)> writeCells) {
     widgets::PagedListSettings s;
     s.title = kTitle;
     s.columns = {
-        {QStringLiteral("予約日"), kEraDateTwips, {}},
+        {QStringLiteral("予約日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("開始時間"), kStartTimeTwips, {}},
         {QStringLiteral("檀家名"), 1000, {}},
         {QStringLiteral("檀家NO"), 800, {}},
         {QStringLiteral("俗名"), 1400, {}},
         {QStringLiteral("回忌名"), 1400, {}},
-        {QStringLiteral("回忌日"), kEraDateTwips, {}},
+        {QStringLiteral("回忌日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("場所"), 1000, {}},
         {QStringLiteral("施主"), 1400, {}},
         {QStringLiteral("住所"), 2500, {}},

@@ -25,10 +25,6 @@ const QString kEntryScreen = QStringLiteral("過去登");
 const QString kServicesScreen = QStringLiteral("法要個");
 const QString kNoEntry = QStringLiteral("照会の過去帳は登録されていません");
 
-// An era date ("平成20年12月31日") needs more than the 1600 twips of the
-// old list in the Japanese faces this machine has.
-constexpr int kEraDateTwips = 2100;
-
 // The grid shows this many rows; a page of 30 scrolls.
 constexpr int kVisibleRows = 20;
 
@@ -36,10 +32,10 @@ widgets::PagedListSettings listSettings() {
     widgets::PagedListSettings s;
     s.title = kTitle;
     s.columns = {
-        {QStringLiteral("俗名"), 1400, {}},       {QStringLiteral("命日"), kEraDateTwips, {}},
+        {QStringLiteral("俗名"), 1400, {}},       {QStringLiteral("命日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("戒名"), 2000, {}},       {QStringLiteral("享年"), 500, {}},
         {QStringLiteral("関係者"), 1400, {}},     {QStringLiteral("続柄"), 600, {}},
-        {QStringLiteral("次回の法要"), 2000, {}}, {QStringLiteral("次回の法要日"), kEraDateTwips, {}},
+        {QStringLiteral("次回の法要"), 2000, {}}, {QStringLiteral("次回の法要日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
     s.keyParts = {{QStringLiteral("tblkak_mei_ymd"), widgets::KeyType::Date},

@@ -29,9 +29,6 @@ const QString kTitle = QStringLiteral("檀家法要一覧");
 const QString kNoService = QStringLiteral("照会の檀家に法要はありません。登録内容を確認して下さい");
 const QString kServiceScreen = QStringLiteral("法要明");
 const QString kDeathRegisterScreen = QStringLiteral("過去登");
-constexpr int kEraDateTwips = 1800;
-// "AM 10：30" needs more than the old 1000 twips as well.
-constexpr int kStartTimeTwips = 1300;
 
 const QString kSecularName = QStringLiteral("secularName");
 const QString kScheduled = QStringLiteral("scheduled");
@@ -43,12 +40,12 @@ widgets::PagedListSettings listSettings() {
         {QStringLiteral("俗名"), 1400, {}},
         {QStringLiteral("戒名"), 1400, {}},
         {QStringLiteral("回忌名"), 1200, {}},
-        {QStringLiteral("回忌日"), kEraDateTwips, {}},
+        {QStringLiteral("回忌日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("区分"), 500, {}},
-        {QStringLiteral("法要日"), kEraDateTwips, {}},
+        {QStringLiteral("法要日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("場所"), 1000, {}},
         {QStringLiteral("施主"), 1400, {}},
-        {QStringLiteral("予約日"), kEraDateTwips, {}},
+        {QStringLiteral("予約日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("開始時間"), kStartTimeTwips, {}},
         {QStringLiteral("備考"), 2500, {}},
         {QString(), -1, {}},

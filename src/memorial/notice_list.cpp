@@ -16,7 +16,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("法要通知");
 const QString kNoService = QStringLiteral("法要予定はありません");
-constexpr int kEraDateTwips = 1800;
 
 widgets::PagedListSettings listSettings(法要通* screen,
                                         std::function<void(const db::Row&, widgets::RowCells&)> writeCells) {
@@ -27,7 +26,7 @@ widgets::PagedListSettings listSettings(法要通* screen,
         {QStringLiteral("檀家名"), 1000, {}},
         {QStringLiteral("俗名"), 1400, {}},
         {QStringLiteral("回忌名"), 1400, {}},
-        {QStringLiteral("回忌日"), kEraDateTwips, {}},
+        {QStringLiteral("回忌日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("当主"), 1400, {}},
         {QStringLiteral("住所"), 2500, {}},
         {QStringLiteral("TEL"), 1600, {}},

@@ -26,7 +26,6 @@ const QString kTitle = QStringLiteral("法要 記録");
 const QString kNoDeathRegister = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
 const QString kNoService = QStringLiteral("照会者の法要は登録されていません");
 const QString kServiceScreen = QStringLiteral("法要明");
-constexpr int kEraDateTwips = 1800;
 constexpr int kVisibleRows = 16;
 
 struct Column {
@@ -35,10 +34,10 @@ struct Column {
 };
 constexpr Column kColumnsOfGrid[] = {
     {"回忌名", 1500},
-    {"回忌日", kEraDateTwips},
-    {"法要日", kEraDateTwips},
-    {"通知日", kEraDateTwips},
-    {"予約日", kEraDateTwips},
+    {"回忌日", widgets::kEraDateTwips},
+    {"法要日", widgets::kEraDateTwips},
+    {"通知日", widgets::kEraDateTwips},
+    {"予約日", widgets::kEraDateTwips},
     {"開始時間", 1200},
     {"施主", 1500},
     {"場所", 1500},
