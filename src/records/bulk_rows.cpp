@@ -29,10 +29,7 @@ void readAt(const db::Statement& rows, int i, qint64& value) {
     const QVariant v = rows.column(i);
     value = v.isNull() ? 0 : v.toLongLong();
 }
-void readAt(const db::Statement& rows, int i, QString& value) {
-    const QVariant v = rows.column(i);
-    value = v.isNull() ? QString() : v.toString();
-}
+void readAt(const db::Statement& rows, int i, QString& value) { value = rows.text(i); }
 void readAt(const db::Statement& rows, int i, std::optional<QString>& value) {
     const QVariant v = rows.column(i);
     if (v.isNull())

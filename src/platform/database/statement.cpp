@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "connection.h"
@@ -32,30 +33,42 @@ StorageClass storageClassOf(const QVariant& v) {
 
 QByteArray storedText(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate).toUtf8();
+    if (v.typeId() == QMetaType::QString) return static_cast<const QString*>(v.constData())->toUtf8();
     return v.toString().toUtf8();
 }
 
 namespace {
 
-void bindOne(Database& db, sqlite3_stmt* stmt, int index, const QVariant& v) {
-    int rc = SQLITE_OK;
-    switch (storageClassOf(v)) {
-        case StorageClass::Null:
-            rc = sqlite3_bind_null(stmt, index);
-            break;
-        case StorageClass::Integer:
-            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-            break;
-        case StorageClass::Real:
-            rc = sqlite3_bind_double(stmt, index, v.toDouble());
-            break;
-        case StorageClass::Text: {
-            const QByteArray text = storedText(v);
-            rc = sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            break;
+// Appends the text in UTF-8 exactly as QString::toUtf8 writes it (a lone
+// surrogate as "?"), without a buffer of its own for every value.
+void appendUtf8(QByteArray& out, QStringView s) {
+    const qsizetype before = out.size();
+    out.resize(before + s.size() * 3);
+    char* p = out.data() + before;
+    const char16_t* u = s.utf16();
+    const char16_t* const end = u + s.size();
+    while (u < end) {
+        const char16_t c = *u++;
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xDC00 && u < end && *u >= 0xDC00 && *u <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (*u++ - 0xDC00);
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = '?';
         }
     }
-    if (rc != SQLITE_OK) db.fail(rc);
+    out.resize(p - out.constData());
 }
 
 }  // namespace
@@ -101,7 +114,49 @@ void Statement::start(const QString& sql, const Params& params) {
     if (sqlite3_bind_parameter_count(stmt_.get()) != params.size()) {
         throw DatabaseError(QStringLiteral("データベースへの問い合わせの値の数が合いません。"));
     }
-    for (int i = 0; i < params.size(); ++i) bindOne(db_, stmt_.get(), i + 1, params.at(i));
+    bind(params);
+}
+
+// The texts are bound without SQLite copying them: their bytes, one after
+// the other, stay in the statement's buffer until the statement is
+// released, which clears the bindings.
+void Statement::bind(const Params& params) {
+    QVarLengthArray<StorageClass, 64> classes;
+    QVarLengthArray<qsizetype, 64> ends;
+    for (const QVariant& v : params) {
+        const StorageClass c = storageClassOf(v);
+        if (c == StorageClass::Text) {
+            if (v.typeId() == QMetaType::QString)
+                appendUtf8(texts_, *static_cast<const QString*>(v.constData()));
+            else
+                texts_ += storedText(v);
+        }
+        classes.append(c);
+        ends.append(texts_.size());
+    }
+    sqlite3_stmt* stmt = stmt_.get();
+    qsizetype from = 0;
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc = SQLITE_OK;
+        switch (classes[i]) {
+            case StorageClass::Null:
+                rc = sqlite3_bind_null(stmt, i + 1);
+                break;
+            case StorageClass::Integer:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case StorageClass::Real:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case StorageClass::Text:
+                rc = sqlite3_bind_text(stmt, i + 1, texts_.constData() + from, static_cast<int>(ends[i] - from),
+                                       SQLITE_STATIC);
+                break;
+        }
+        if (rc != SQLITE_OK) db_.fail(rc);
+        from = ends[i];
+    }
 }
 
 // Statements kept per connection beyond this many are finalized on release.

@@ -59,6 +59,7 @@ public:
 
 private:
     void start(const QString& sql, const Params& params);
+    void bind(const Params& params);
 
     struct Release {
         std::shared_ptr<Connection> conn;
@@ -70,6 +71,9 @@ private:
 
     Database& db_;
     std::shared_ptr<Connection> conn_;
+    // The bytes of the bound texts; declared before stmt_ so that they
+    // outlive its release, which clears the bindings.
+    QByteArray texts_;
     std::unique_ptr<sqlite3_stmt, Release> stmt_;
     std::shared_ptr<const QStringList> names_;
     std::shared_ptr<const ColumnIndex> index_;

@@ -3,9 +3,11 @@
 #include <iconv.h>
 
 #include <QtEndian>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace files {
 
@@ -49,17 +51,41 @@ Converter& encoder() {
 // The CP932 form of "〓".
 const QByteArray kGeta = QByteArray("\x81\xac", 2);
 
-}  // namespace
+// CP932 holds no shift state: every character converts the same wherever it
+// stands. So each one is converted by iconv only the first time it is met
+// and looked up afterwards; an exchange file repeats the same few thousand
+// characters over and over.
+//
+// A learnt entry: 0 not met yet; kRefused when iconv refuses it; kSlow when
+// it takes iconv every time (a result that does not fit an entry); else the
+// result's length in the top byte and the result in the low bytes.
+constexpr quint32 kRefused = 0xFFFFFFFFu;
+constexpr quint32 kSlow = 0xFFFFFFFEu;
+constexpr quint32 kLead = 0xFFFFFFFDu;
 
-QString decodeCp932(const QByteArray& bytes) {
-    QString out;
-    out.resize(bytes.size());  // never more UTF-16 units than bytes
+struct Learnt {
+    // The CP932 bytes of each UTF-16 code unit outside the surrogates.
+    std::vector<quint32> encoded = std::vector<quint32>(0x10000, 0);
+    // The code unit of each single byte, or kLead for one that starts a pair.
+    std::vector<quint32> single = std::vector<quint32>(0x100, 0);
+    // The code unit of each pair of bytes that starts with a lead byte.
+    std::vector<quint32> pair = std::vector<quint32>(0x10000, 0);
+};
+
+Learnt& learnt() {
+    static thread_local Learnt l;
+    return l;
+}
+
+bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+
+// Decodes bytes[from, to) with iconv; an undecodable byte is kept.
+void decodeRun(const char* from, const char* to, char16_t*& out) {
     iconv_t cd = decoder().get();
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    char* const outStart = reinterpret_cast<char*>(out.data());
-    char* outPtr = outStart;
-    size_t outLeft = static_cast<size_t>(out.size()) * 2;
+    char* in = const_cast<char*>(from);
+    size_t inLeft = static_cast<size_t>(to - from);
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t outLeft = inLeft * 2;
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
         if (errno != EILSEQ && errno != EINVAL) throw std::runtime_error("CP932 の文字コード変換に失敗しました");
@@ -73,54 +99,170 @@ QString decodeCp932(const QByteArray& bytes) {
         --inLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    out.resize(static_cast<qsizetype>((outPtr - outStart) / 2));
+    out = reinterpret_cast<char16_t*>(outPtr);
+}
+
+// What iconv makes of `length` bytes that stand alone: one code unit, kLead
+// when they are only the start of a character, kRefused, or kSlow.
+quint32 learnDecoded(const char* bytes, size_t length) {
+    iconv_t cd = decoder().get();
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = length;
+    char16_t unit[4];
+    char* outPtr = reinterpret_cast<char*>(unit);
+    size_t outLeft = sizeof unit;
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+        if (errno == EINVAL) return length == 1 ? kLead : kSlow;
+        if (errno == EILSEQ) return kRefused;
+        throw std::runtime_error("CP932 の文字コード変換に失敗しました");
+    }
+    return outPtr - reinterpret_cast<char*>(unit) == 2 ? unit[0] : kSlow;
+}
+
+}  // namespace
+
+QString decodeCp932(const QByteArray& bytes) {
+    QString out;
+    out.resize(bytes.size());  // never more UTF-16 units than bytes
+    Learnt& l = learnt();
+    const char* in = bytes.constData();
+    const char* const end = in + bytes.size();
+    char16_t* const outStart = reinterpret_cast<char16_t*>(out.data());
+    char16_t* outPtr = outStart;
+    while (in < end) {
+        const auto b = static_cast<unsigned char>(*in);
+        quint32& single = l.single[b];
+        if (single == 0) single = learnDecoded(in, 1);
+        if (single == kLead && end - in >= 2) {
+            quint32& pair = l.pair[b << 8 | static_cast<unsigned char>(in[1])];
+            if (pair == 0) pair = learnDecoded(in, 2);
+            if (pair == kSlow) {
+                decodeRun(in, in + 2, outPtr);
+                in += 2;
+            } else if (pair == kRefused) {
+                *outPtr++ = static_cast<char16_t>(kKeptByteBase + b);
+                ++in;
+            } else {
+                *outPtr++ = static_cast<char16_t>(pair);
+                in += 2;
+            }
+        } else if (single == kSlow) {
+            decodeRun(in, in + 1, outPtr);
+            ++in;
+        } else if (single == kRefused || single == kLead) {
+            *outPtr++ = static_cast<char16_t>(kKeptByteBase + b);
+            ++in;
+        } else {
+            *outPtr++ = static_cast<char16_t>(single);
+            ++in;
+        }
+    }
+    out.resize(outPtr - outStart);
     return out;
 }
 
 bool holdsUndecodableBytes(const QString& text) {
-    for (const QChar c : text)
-        if (isKeptByte(c.unicode())) return true;
-    return false;
+    const auto* const units = reinterpret_cast<const char16_t*>(text.constData());
+    return std::any_of(units, units + text.size(), isKeptByte);
+}
+
+namespace {
+
+// Converts text[start, end) with iconv and appends it; a character iconv
+// refuses becomes "〓" (a surrogate pair counts as one).
+void encodeRun(const QChar* start, const QChar* end, QByteArray& out, int& count) {
+    iconv_t cd = encoder().get();
+    char buffer[256];
+    char* in = reinterpret_cast<char*>(const_cast<QChar*>(start));
+    size_t inLeft = static_cast<size_t>(end - start) * 2;
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
+        if (rc != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        const char16_t unit = *reinterpret_cast<const char16_t*>(in);
+        const size_t width = (QChar::isHighSurrogate(unit) && inLeft >= 4) ? 4 : 2;
+        in += width;
+        inLeft -= width;
+        out.append(kGeta);
+        ++count;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+quint32 learnEncoded(char16_t unit) {
+    iconv_t cd = encoder().get();
+    char* in = reinterpret_cast<char*>(&unit);
+    size_t inLeft = 2;
+    unsigned char bytes[8];
+    char* outPtr = reinterpret_cast<char*>(bytes);
+    size_t outLeft = sizeof bytes;
+    if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+        return errno == EILSEQ ? kRefused : kSlow;
+    const auto length = static_cast<quint32>(outPtr - reinterpret_cast<char*>(bytes));
+    if (length < 1 || length > 3) return kSlow;
+    quint32 entry = length << 24;
+    for (quint32 k = 0; k < length; ++k) entry |= quint32(bytes[k]) << (8 * k);
+    return entry;
+}
+
+}  // namespace
+
+int appendCp932(QByteArray& out, const QString& text) {
+    int count = 0;
+    Learnt& l = learnt();
+    const QChar* const begin = text.constData();
+    const qsizetype n = text.size();
+    // Written through a pointer into room for the most a learnt unit takes
+    // (three bytes); what goes through iconv is appended, and room made again.
+    const qsizetype before = out.size();
+    out.resize(before + n * 3);
+    char* p = out.data() + before;
+    auto throughIconv = [&](qsizetype from, qsizetype to) {
+        out.resize(p - out.constData());
+        encodeRun(begin + from, begin + to, out, count);
+        const qsizetype size = out.size();
+        out.resize(size + (n - to) * 3);
+        p = out.data() + size;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = begin[i].unicode();
+        if (isKeptByte(unit)) {
+            *p++ = static_cast<char>(unit - kKeptByteBase);
+            continue;
+        }
+        if (isSurrogate(unit)) {
+            // Surrogates go to iconv together with the unit after them,
+            // which a broken pair may take along.
+            qsizetype j = i;
+            while (j < n && isSurrogate(begin[j].unicode()) && !isKeptByte(begin[j].unicode())) ++j;
+            if (j < n && !isKeptByte(begin[j].unicode())) ++j;
+            throughIconv(i, j);
+            i = j - 1;
+            continue;
+        }
+        quint32& entry = l.encoded[unit];
+        if (entry == 0) entry = learnEncoded(unit);
+        if (entry == kRefused) {
+            *p++ = kGeta[0];
+            *p++ = kGeta[1];
+            ++count;
+        } else if (entry == kSlow) {
+            throughIconv(i, i + 1);
+        } else {
+            const quint32 length = entry >> 24;
+            for (quint32 k = 0; k < length; ++k) *p++ = static_cast<char>((entry >> (8 * k)) & 0xFF);
+        }
+    }
+    out.resize(p - out.constData());
+    return count;
 }
 
 QByteArray encodeCp932(const QString& text, int* replaced) {
-    int count = 0;
     QByteArray out;
-    out.reserve(text.size() * 2);
-    iconv_t cd = encoder().get();
-    char buffer[4096];
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    // Converts text[start, end) and appends it; a character iconv refuses
-    // becomes "〓".
-    auto convert = [&](qsizetype end) {
-        char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.constData() + start));
-        size_t inLeft = static_cast<size_t>(end - start) * 2;
-        while (inLeft > 0) {
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-            out.append(buffer, static_cast<qsizetype>(outPtr - buffer));
-            if (rc != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
-            // One character CP932 cannot hold (a surrogate pair counts as one).
-            const char16_t unit = *reinterpret_cast<const char16_t*>(in);
-            const size_t width = (QChar::isHighSurrogate(unit) && inLeft >= 4) ? 4 : 2;
-            in += width;
-            inLeft -= width;
-            out.append(kGeta);
-            ++count;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (!isKeptByte(unit)) continue;
-        convert(i);
-        out.append(static_cast<char>(unit - kKeptByteBase));
-        start = i + 1;
-    }
-    convert(n);
+    const int count = appendCp932(out, text);
     if (replaced) *replaced = count;
     return out;
 }

@@ -21,5 +21,7 @@ bool holdsUndecodableBytes(const QString& text);
 // `replaced`, when given, receives how many were replaced. Bytes kept by
 // decodeCp932 are written back unchanged.
 QByteArray encodeCp932(const QString& text, int* replaced = nullptr);
+// The same, appended to `out`; returns how many characters were replaced.
+int appendCp932(QByteArray& out, const QString& text);
 
 }  // namespace files

@@ -75,24 +75,25 @@ QString CsvReader::readValue() {
 }
 
 QString csvLine(const QStringList& values) {
-    QString line;
-    qsizetype size = 2;
-    for (const QString& v : values) size += v.size() + 3;
-    line.reserve(size);
+    // Room for every value with each of its characters a quote to double;
+    // written through a pointer and cut to what was written.
+    qsizetype room = 2;
+    for (const QString& v : values) room += 2 * v.size() + 3;
+    QString line(room, Qt::Uninitialized);
+    QChar* const start = line.data();
+    QChar* p = start;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0) line += QLatin1Char(',');
-        line += QLatin1Char('"');
-        const QString& v = values.at(i);
-        if (v.contains(QLatin1Char('"'))) {
-            QString doubled = v;
-            doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            line += doubled;
-        } else {
-            line += v;
+        if (i > 0) *p++ = QLatin1Char(',');
+        *p++ = QLatin1Char('"');
+        for (const QChar c : values.at(i)) {
+            if (c == QLatin1Char('"')) *p++ = c;
+            *p++ = c;
         }
-        line += QLatin1Char('"');
+        *p++ = QLatin1Char('"');
     }
-    line += QStringLiteral("\r\n");
+    *p++ = QLatin1Char('\r');
+    *p++ = QLatin1Char('\n');
+    line.resize(p - start);
     return line;
 }
 

@@ -40,8 +40,7 @@ bool Cp932RecordFile::create(const QString& path) {
 }
 
 int Cp932RecordFile::write(const QStringList& values) {
-    int replaced = 0;
-    pending_ += encodeCp932(csvLine(values), &replaced);
+    const int replaced = appendCp932(pending_, csvLine(values));
     if (pending_.size() >= kBlock) flush();
     return replaced;
 }
@@ -52,7 +51,7 @@ void Cp932RecordFile::flush() {
         throw FileError(QStringLiteral("ファイル「%1」に書き込めません。ディスクの空きと権限を確認して下さい。")
                             .arg(QDir::toNativeSeparators(file_.fileName())));
     }
-    pending_.clear();
+    pending_.resize(0);  // keeps the block's room for the next one
 }
 
 void Cp932RecordFile::close() {
