@@ -37,4 +37,32 @@ TEST(ResultGrid, FittedToItsColumnsItShowsThemAllAndTheRowsAskedFor) {
         << "viewport " << view->viewport()->height() << " px, rows of " << rowHeight << " px";
 }
 
+// A cell without an alignment of its own is right-aligned only when its
+// text is a number: optional blanks and sign, digits plain or grouped in
+// threes by commas, an optional fraction.
+TEST(ResultGrid, GeneralAlignmentRightAlignsNumbersOnly) {
+    struct Case {
+        const char16_t* text;
+        bool right;
+    };
+    const Case cases[] = {
+        {u"1234", true},      {u"1,234", true},       {u" -1,234,567.50 ", true},
+        {u"+12", true},       {u"\t7\n", true},       {u"0.5", true},
+        {u"12,34", false},    {u"1234,567", false},   {u"1,2345", false},
+        {u"1,234,", false},   {u"2045-06-01", false}, {u"1.", false},
+        {u".5", false},       {u"+-1", false},        {u"\uFF11\uFF12", false},
+        {u"12\u3000", false}, {u"1 2", false},        {u"", false},
+        {u"abc", false},      {u"- ", false},
+    };
+    widgets::ResultGrid grid;
+    grid.setRows(1);
+    grid.setCols(1);
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        grid.setText(0, 0, text);
+        EXPECT_EQ(grid.cellAlignment(0, 0) & Qt::AlignHorizontal_Mask, c.right ? Qt::AlignRight : Qt::AlignLeft)
+            << "\"" << text.toStdString() << "\"";
+    }
+}
+
 }  // namespace

@@ -1,7 +1,6 @@
 #include "result_grid.h"
 
 #include <QHeaderView>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -16,6 +15,39 @@ namespace {
 // Marks a cell whose alignment was set on purpose; the others follow their text.
 constexpr int kExplicitAlignment = Qt::UserRole + 1;
 
+// A number as the lists show one: blanks around it, a sign, digits either
+// plain or in groups of three after commas, a fraction; digits and blanks in
+// their ASCII sense. Worked out by hand rather than by an expression: every
+// cell of every page asks.
+bool looksLikeNumber(QStringView t) {
+    auto blank = [](char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); };
+    auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    while (i < n && blank(t[i].unicode())) ++i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    const qsizetype start = i;
+    while (i < n && digit(t[i].unicode())) ++i;
+    if (i == start) return false;
+    if (i < n && t[i] == u',') {
+        // Groups: one to three digits first, then exactly three after each comma.
+        if (i - start > 3) return false;
+        while (i < n && t[i] == u',') {
+            if (i + 4 > n || !digit(t[i + 1].unicode()) || !digit(t[i + 2].unicode()) || !digit(t[i + 3].unicode()))
+                return false;
+            i += 4;
+        }
+        if (i < n && digit(t[i].unicode())) return false;
+    }
+    if (i < n && t[i] == u'.') {
+        const qsizetype fraction = ++i;
+        while (i < n && digit(t[i].unicode())) ++i;
+        if (i == fraction) return false;
+    }
+    while (i < n && blank(t[i].unicode())) ++i;
+    return i == n;
+}
+
 Qt::Alignment generalAlignment(const QString& text) {
     // Most cells start with a letter: no number, and no need to ask the
     // expression.
@@ -23,8 +55,7 @@ Qt::Alignment generalAlignment(const QString& text) {
     if (text.isEmpty() ||
         (!first.isSpace() && !first.isDigit() && first != QLatin1Char('+') && first != QLatin1Char('-')))
         return Qt::AlignLeft | Qt::AlignVCenter;
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[-+]?(\d{1,3}(,\d{3})+|\d+)(\.\d+)?\s*$)"));
-    const Qt::Alignment horizontal = number.match(text).hasMatch() ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment horizontal = looksLikeNumber(text) ? Qt::AlignRight : Qt::AlignLeft;
     return horizontal | Qt::AlignVCenter;
 }
 
