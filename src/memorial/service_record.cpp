@@ -147,7 +147,9 @@ void 法要明::changeService() {
     change.remarks = form->frm31_hoybikou->text();
 
     db::Database db;
-    switch (records::rewriteServiceRecord(db, key_, asRead_, change, [this] { form->learnPickListValues(); })) {
+    records::MemorialService stored;
+    switch (
+        records::rewriteServiceRecord(db, key_, asRead_, change, &stored, [this] { form->learnPickListValues(); })) {
         case records::Rewrite::Missing:
             exclaim(kUnreadable);
             return;
@@ -155,7 +157,7 @@ void 法要明::changeService() {
             exclaim(records::changedElsewhereMessage);
             return;
         case records::Rewrite::Stored:
-            asRead_ = records::findMemorialService(db, key_.no, key_.secularName, key_.scheduledDate);
+            asRead_ = stored;
             exclaim(kChanged);
             return;
     }

@@ -287,22 +287,22 @@ Rewrite rewriteDeathEntry(db::Database& db, const std::optional<DeathRegisterEnt
         QStringLiteral("tblkak_haka_basho"), QStringLiteral("tblkak_haka_no"),   QStringLiteral("tblkak_haka_blk1"),
         QStringLiteral("tblkak_haka_bch"),   QStringLiteral("tblkak_kanaidx"),
     };
-    const QVariantList key = {values.tblkak_no, values.tblkak_dnknameg, values.tblkak_zokunameg};
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_kakocho, idxkak_kakochou);
-    table.seek(QStringLiteral("="), key);
-    if (table.noMatch()) return Rewrite::Missing;
-    if (!asRead || !detail::unchangedSince(table, *asRead)) return Rewrite::Changed;
-    table.edit();
-    setFields(table, values, rewritten);
-    table.update();
-    if (afterStore) afterStore();
-    if (stored) {
-        table.seek(QStringLiteral("="), key);
-        *stored = DeathRegisterEntry::fromRow(table.row());
-    }
+    std::optional<DeathRegisterEntry> reading = asRead;
+    const Rewrite result = detail::rewriteAsRead(
+        table, {values.tblkak_no, values.tblkak_dnknameg, values.tblkak_zokunameg}, reading,
+        [&] {
+            table.edit();
+            setFields(table, values, rewritten);
+            table.update();
+            if (afterStore) afterStore();
+        },
+        detail::Unread::Refuse);
+    if (result != Rewrite::Stored) return result;
     transaction.commit();
-    return Rewrite::Stored;
+    if (stored) *stored = *reading;
+    return result;
 }
 
 bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName) {
@@ -438,44 +438,49 @@ std::optional<int> markServicesNoticed(db::Database& db, const QDate& start, con
 }
 
 Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead,
-                             const ServiceRecordChange& change, const std::function<void()>& afterStore) {
+                             const ServiceRecordChange& change, MemorialService* stored,
+                             const std::function<void()>& afterStore) {
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-    table.seek(QStringLiteral("="), {key.no, key.secularName, key.scheduledDate});
-    if (table.noMatch()) return Rewrite::Missing;
-    if (!asRead || !detail::unchangedSince(table, *asRead)) return Rewrite::Changed;
-
-    MemorialService s = *asRead;
-    QStringList fields;
-    if (change.booking) {
-        s.tblhoy_kaiki_rymd = change.booking->date;
-        s.tblhoy_kaiki_rs = BookedFlag::Booked;
-        s.tblhoy_kaiki_ampm = change.booking->halfDay;
-        s.tblhoy_kaiki_hour = change.booking->hour;
-        s.tblhoy_kaiki_mint = change.booking->minute;
-        fields << QStringLiteral("tblhoy_kaiki_rymd") << QStringLiteral("tblhoy_kaiki_rs")
-               << QStringLiteral("tblhoy_kaiki_ampm") << QStringLiteral("tblhoy_kaiki_hour")
-               << QStringLiteral("tblhoy_kaiki_mint");
-    }
-    if (change.performed) {
-        s.tblhoy_kaiki_jymd = *change.performed;
-        s.tblhoy_kaiki_s = PerformedFlag::Performed;
-        fields << QStringLiteral("tblhoy_kaiki_jymd") << QStringLiteral("tblhoy_kaiki_s");
-    }
-    s.tblhoy_ofuse = change.offering;
-    s.tblhoy_kaiki_basho = change.place;
-    s.tblhoy_kaiki_seshug = change.sponsor;
-    s.tblhoy_zokugara = change.sponsorRelationship;
-    s.tblhoy_bikou = change.remarks;
-    fields << QStringLiteral("tblhoy_ofuse") << QStringLiteral("tblhoy_kaiki_basho")
-           << QStringLiteral("tblhoy_kaiki_seshug") << QStringLiteral("tblhoy_zokugara")
-           << QStringLiteral("tblhoy_bikou");
-    table.edit();
-    setFields(table, s, fields);
-    table.update();
-    if (afterStore) afterStore();
+    std::optional<MemorialService> reading = asRead;
+    const Rewrite result = detail::rewriteAsRead(
+        table, {key.no, key.secularName, key.scheduledDate}, reading,
+        [&] {
+            MemorialService s = *reading;
+            QStringList fields;
+            if (change.booking) {
+                s.tblhoy_kaiki_rymd = change.booking->date;
+                s.tblhoy_kaiki_rs = BookedFlag::Booked;
+                s.tblhoy_kaiki_ampm = change.booking->halfDay;
+                s.tblhoy_kaiki_hour = change.booking->hour;
+                s.tblhoy_kaiki_mint = change.booking->minute;
+                fields << QStringLiteral("tblhoy_kaiki_rymd") << QStringLiteral("tblhoy_kaiki_rs")
+                       << QStringLiteral("tblhoy_kaiki_ampm") << QStringLiteral("tblhoy_kaiki_hour")
+                       << QStringLiteral("tblhoy_kaiki_mint");
+            }
+            if (change.performed) {
+                s.tblhoy_kaiki_jymd = *change.performed;
+                s.tblhoy_kaiki_s = PerformedFlag::Performed;
+                fields << QStringLiteral("tblhoy_kaiki_jymd") << QStringLiteral("tblhoy_kaiki_s");
+            }
+            s.tblhoy_ofuse = change.offering;
+            s.tblhoy_kaiki_basho = change.place;
+            s.tblhoy_kaiki_seshug = change.sponsor;
+            s.tblhoy_zokugara = change.sponsorRelationship;
+            s.tblhoy_bikou = change.remarks;
+            fields << QStringLiteral("tblhoy_ofuse") << QStringLiteral("tblhoy_kaiki_basho")
+                   << QStringLiteral("tblhoy_kaiki_seshug") << QStringLiteral("tblhoy_zokugara")
+                   << QStringLiteral("tblhoy_bikou");
+            table.edit();
+            setFields(table, s, fields);
+            table.update();
+            if (afterStore) afterStore();
+        },
+        detail::Unread::Refuse);
+    if (result != Rewrite::Stored) return result;
     transaction.commit();
-    return Rewrite::Stored;
+    if (stored) *stored = *reading;
+    return result;
 }
 
 bool deleteMemorialService(db::Database& db, const ServiceKey& key) {

@@ -295,10 +295,12 @@ struct ServiceRecordChange {
     QString remarks;
 };
 // Rewrites the service `key` when it is still as the screen read it
-// (`asRead`; no value: the screen found no such service). `afterStore` runs
-// inside the same transaction once the row is stored.
+// (`asRead`; no value: the screen found no such service, which counts as
+// changed). `afterStore` runs inside the same transaction once the row is
+// stored. On Stored, *stored holds the row as it now is.
 Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead,
-                             const ServiceRecordChange& change, const std::function<void()>& afterStore = {});
+                             const ServiceRecordChange& change, MemorialService* stored,
+                             const std::function<void()>& afterStore = {});
 // Deletes the one service; false when there is none with the key.
 bool deleteMemorialService(db::Database& db, const ServiceKey& key);
 

@@ -147,17 +147,16 @@ QStringList givenDates(const GravePlot& values) {
 Rewrite rewritePlot(db::Database& db, GravePlot& reading, const GravePlot& values, const QStringList& fields) {
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_ohaka, idxhak_no);
-    table.seek(QStringLiteral("="), {reading.tblhak_no});
-    if (table.noMatch()) return Rewrite::Missing;
-    if (!detail::unchangedSince(table, reading)) return Rewrite::Changed;
-    table.edit();
-    setFields(table, values, fields);
-    table.update();
-    table.seek(QStringLiteral("="), {reading.tblhak_no});
-    const GravePlot stored = GravePlot::fromRow(table.row());
+    std::optional<GravePlot> r = reading;
+    const Rewrite result = detail::rewriteAsRead(table, {reading.tblhak_no}, r, [&] {
+        table.edit();
+        setFields(table, values, fields);
+        table.update();
+    });
+    if (result != Rewrite::Stored) return result;
     transaction.commit();
-    reading = stored;
-    return Rewrite::Stored;
+    reading = *r;
+    return result;
 }
 
 }  // namespace

@@ -112,21 +112,26 @@ bool unchangedSince(const db::IndexedTable& table, const R& asRead) {
     return R::fromRow(table.row()) == asRead;
 }
 
+// What an empty reading means to rewriteAsRead.
+enum class Unread {
+    Write,   // the screen never read the row (a key typed, not looked up): write
+    Refuse,  // a screen that always reads first has lost its reading: Changed
+};
+
 // The rewrite of a row that a screen read earlier, inside the caller's
 // transaction. Seeks "=" key on the table's index: no row is Missing. When
 // `reading` holds the screen's reading of this row and the row no longer
-// matches it, the rewrite is Changed and nothing is written. Otherwise
-// `write` edits and stores the current row, and `reading` becomes the row as
-// stored, which the caller hands back to the screen once its transaction
-// has committed: a screen's own store is its new reading. An empty `reading`
-// means the screen never read this row (a key typed rather than looked up):
-// the write goes ahead.
+// matches it, the rewrite is Changed and nothing is written; an empty
+// `reading` is as `unread` says. Otherwise `write` edits and stores the
+// current row (`reading` still holds the row as read), and `reading` becomes
+// the row as stored, which the caller hands back to the screen once its
+// transaction has committed: a screen's own store is its new reading.
 template <class R>
 Rewrite rewriteAsRead(db::IndexedTable& table, const QVariantList& key, std::optional<R>& reading,
-                      const std::function<void()>& write) {
+                      const std::function<void()>& write, Unread unread = Unread::Write) {
     table.seek(QStringLiteral("="), key);
     if (table.noMatch()) return Rewrite::Missing;
-    if (reading && !unchangedSince(table, *reading)) return Rewrite::Changed;
+    if (reading ? !unchangedSince(table, *reading) : unread == Unread::Refuse) return Rewrite::Changed;
     write();
     table.seek(QStringLiteral("="), key);
     reading = R::fromRow(table.row());
