@@ -392,10 +392,8 @@ void お墓登::UpdatePlot() {
         return;
     }
     if (!ask(kAskChange)) return;
-    records::GravePlot reading = readingOf(reading_, *no);
     db::Database db;
-    const records::Rewrite result = records::rewriteTiedPlot(db, reading, plotFromBoxes());
-    if (result == records::Rewrite::Stored) reading_ = reading;
+    const records::Rewrite result = records::rewriteTiedPlot(db, *no, reading_, plotFromBoxes());
     exclaim(plotRewriteMessage(result, kChanged));
 }
 
@@ -410,9 +408,7 @@ void お墓登::DisposePlot() {
     // household's grave, which must not be untied from it.
     const std::optional<qint16> no = guardedNumber();
     if (!no) return;
-    records::GravePlot reading = readingOf(reading_, *no);
     db::Database db;
-    const records::Rewrite result = records::disposePlot(db, reading, QDate::currentDate());
-    if (result == records::Rewrite::Stored) reading_ = reading;
+    const records::Rewrite result = records::disposePlot(db, *no, reading_, QDate::currentDate());
     exclaim(plotRewriteMessage(result, kDisposed));
 }

@@ -250,10 +250,8 @@ void お墓新::UpdatePlot() {
         return;
     }
     if (!ask(kAskChange)) return;
-    records::GravePlot reading = readingOf(reading_, *no);
     db::Database db;
-    const records::Rewrite result = records::rewriteEnteredPlot(db, reading, plotFromBoxes());
-    if (result == records::Rewrite::Stored) reading_ = reading;
+    const records::Rewrite result = records::rewriteEnteredPlot(db, *no, reading_, plotFromBoxes());
     exclaim(plotRewriteMessage(result, kStored));
 }
 

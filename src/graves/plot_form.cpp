@@ -255,14 +255,6 @@ bool DeletePlotAsked(const screens::Screen& screen, qint16 no, const QString& qu
     return deleted;
 }
 
-records::GravePlot readingOf(const std::optional<records::GravePlot>& reading, qint16 no) {
-    if (reading && reading->tblhak_no == no) return *reading;
-    records::GravePlot unread;
-    unread.tblhak_no = no;
-    unread.tblhak_haiki_kbn = -1;  // a flag no stored plot holds
-    return unread;
-}
-
 QString eraText(const records::OptionalDate& date) {
     // The zero date lies before every era: it stands for no date.
     if (!date || *date == db::zeroDate()) return {};

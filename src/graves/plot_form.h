@@ -107,11 +107,6 @@ QString plotRewriteMessage(records::Rewrite result, const QString& stored);
 // says whether it was deleted; true when it was.
 bool DeletePlotAsked(const screens::Screen& screen, qint16 no, const QString& question);
 
-// The screens' reading of plot `no`: the plot as last read when it has that
-// number; otherwise a plot of that number that no stored row equals, so a
-// rewrite of a plot the screen never read is refused as changed elsewhere.
-records::GravePlot readingOf(const std::optional<records::GravePlot>& reading, qint16 no);
-
 // A stored date as era text for the lists' cells; empty without a date.
 QString eraText(const records::OptionalDate& date);
 

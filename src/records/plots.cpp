@@ -144,24 +144,29 @@ QStringList givenDates(const GravePlot& values) {
     return fields;
 }
 
-Rewrite rewritePlot(db::Database& db, GravePlot& reading, const GravePlot& values, const QStringList& fields) {
+Rewrite rewritePlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values,
+                    const QStringList& fields) {
     db::Transaction transaction(db);
     db::IndexedTable table(db, tbl_ohaka, idxhak_no);
-    std::optional<GravePlot> r = reading;
-    const Rewrite result = detail::rewriteAsRead(table, {reading.tblhak_no}, r, [&] {
-        table.edit();
-        setFields(table, values, fields);
-        table.update();
-    });
+    // A reading of another plot is no reading of this one.
+    std::optional<GravePlot> r = reading && reading->tblhak_no == no ? reading : std::nullopt;
+    const Rewrite result = detail::rewriteAsRead(
+        table, {no}, r,
+        [&] {
+            table.edit();
+            setFields(table, values, fields);
+            table.update();
+        },
+        detail::Unread::Refuse);
     if (result != Rewrite::Stored) return result;
     transaction.commit();
-    reading = *r;
+    reading = r;
     return result;
 }
 
 }  // namespace
 
-Rewrite rewriteEnteredPlot(db::Database& db, GravePlot& reading, const GravePlot& values) {
+Rewrite rewriteEnteredPlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values) {
     GravePlot v = values;
     v.tblhak_dnk_no = 0;
     v.tblhak_haiki_kbn = DisposalFlag::InUse;
@@ -171,10 +176,10 @@ Rewrite rewriteEnteredPlot(db::Database& db, GravePlot& reading, const GravePlot
     fields << givenDates(v);
     fields << QStringLiteral("tblhak_shiyo_ryokin") << QStringLiteral("tblhak_kanri_ryokin")
            << QStringLiteral("tblhak_haiki_kbn") << QStringLiteral("tblhak_biko") << QStringLiteral("tblhak_add_ymd");
-    return rewritePlot(db, reading, v, fields);
+    return rewritePlot(db, no, reading, v, fields);
 }
 
-Rewrite rewriteTiedPlot(db::Database& db, GravePlot& reading, const GravePlot& values) {
+Rewrite rewriteTiedPlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values) {
     GravePlot v = values;
     v.tblhak_haiki_kbn = DisposalFlag::InUse;
     v.tblhak_haiki_ymd = db::zeroDate();
@@ -186,16 +191,16 @@ Rewrite rewriteTiedPlot(db::Database& db, GravePlot& reading, const GravePlot& v
     fields << QStringLiteral("tblhak_shiyo_ryokin") << QStringLiteral("tblhak_kanri_ryokin")
            << QStringLiteral("tblhak_kanaidx") << QStringLiteral("tblhak_haiki_kbn")
            << QStringLiteral("tblhak_haiki_ymd") << QStringLiteral("tblhak_biko");
-    return rewritePlot(db, reading, v, fields);
+    return rewritePlot(db, no, reading, v, fields);
 }
 
-Rewrite disposePlot(db::Database& db, GravePlot& reading, const QDate& today) {
+Rewrite disposePlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const QDate& today) {
     GravePlot v;
     v.tblhak_dnk_no = 0;
     v.tblhak_haiki_kbn = DisposalFlag::Disposed;
     v.tblhak_haiki_ymd = today;
     return rewritePlot(
-        db, reading, v,
+        db, no, reading, v,
         {QStringLiteral("tblhak_dnk_no"), QStringLiteral("tblhak_haiki_kbn"), QStringLiteral("tblhak_haiki_ymd")});
 }
 

@@ -110,22 +110,23 @@ std::optional<GravePlot> firstPlotAt(db::Database& db, const QString& section, c
 // past it.
 NumberedAdd addIssuedPlot(db::Database& db, const GravePlot& plot);
 
-// The rewrites of a plot a screen read earlier. `reading` is the plot as the
-// screen read it (its tblhak_no is the key); on Stored it becomes the row as
-// now stored, the screen's new reading. A date of `values` without a value
-// keeps the stored date.
+// The rewrites of plot `no`, which a screen read earlier. `reading` is the
+// plot as the screen read it; no reading, or a reading of another plot,
+// counts as changed elsewhere. On Stored it becomes the row as now stored,
+// the screen's new reading. A date of `values` without a value keeps the
+// stored date.
 //
 // The plot entry's change: section, lot, household name, marker, the dates
 // given, both fees, remarks and the add date; household number 0 and flag 0.
 // Class, kana, kana index and disposal date stay.
-Rewrite rewriteEnteredPlot(db::Database& db, GravePlot& reading, const GravePlot& values);
+Rewrite rewriteEnteredPlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values);
 // The grave change screen's change: ties the plot to values' household
 // (number, name, kana, class, kana index), marker, section, lot, the dates
 // given, fees, remarks; flag 0 and the zero date as disposal date. The add
 // date stays.
-Rewrite rewriteTiedPlot(db::Database& db, GravePlot& reading, const GravePlot& values);
+Rewrite rewriteTiedPlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values);
 // 廃棄: household number 0, flag 1, disposal date `today`; the rest stays.
-Rewrite disposePlot(db::Database& db, GravePlot& reading, const QDate& today);
+Rewrite disposePlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const QDate& today);
 // Deletes the plot. False: no plot has the number.
 bool deletePlot(db::Database& db, qint16 no);
 
