@@ -5,22 +5,6 @@
 
 namespace records::detail {
 
-QVariant isoDateText(const OptionalDate& date) {
-    if (!date || !date->isValid() || date->year() < 1000 || date->year() > 9999) return storedValue(date);
-    const int y = date->year(), m = date->month(), d = date->day();
-    const char text[10] = {char('0' + y / 1000),
-                           char('0' + y / 100 % 10),
-                           char('0' + y / 10 % 10),
-                           char('0' + y % 10),
-                           '-',
-                           char('0' + m / 10),
-                           char('0' + m % 10),
-                           '-',
-                           char('0' + d / 10),
-                           char('0' + d % 10)};
-    return QVariant(QString::fromLatin1(text, 10));
-}
-
 void readAt(const db::Statement& rows, int i, qint16& value) {
     const QVariant v = rows.column(i);
     value = static_cast<qint16>(v.isNull() ? 0 : v.toLongLong());

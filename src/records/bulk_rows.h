@@ -20,10 +20,6 @@
 // and number issuing that passes over numbers in use.
 namespace records::detail {
 
-// A date's stored text ("yyyy-mm-dd"), as storedValue stores it, written
-// without the cost of a general date format: a bulk run binds thousands.
-QVariant isoDateText(const OptionalDate& date);
-
 template <class R>
 QVariant boundValue(const R& record, const Column<R>& c) {
     return std::visit(
@@ -32,8 +28,6 @@ QVariant boundValue(const R& record, const Column<R>& c) {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, std::optional<QString>>) {
                 return value ? storedValue(*value) : QVariant();
-            } else if constexpr (std::is_same_v<T, OptionalDate>) {
-                return isoDateText(value);
             } else {
                 return storedValue(value);
             }

@@ -31,8 +31,30 @@ StorageClass storageClassOf(const QVariant& v) {
     }
 }
 
+namespace {
+
+// "yyyy-mm-dd", as Qt::ISODate writes it, without the cost of a general date
+// format: a bulk run binds thousands of dates.
+QByteArray isoDate(const QDate& date) {
+    const int y = date.year(), m = date.month(), d = date.day();
+    if (!date.isValid() || y < 1000 || y > 9999) return date.toString(Qt::ISODate).toUtf8();
+    const char text[10] = {char('0' + y / 1000),
+                           char('0' + y / 100 % 10),
+                           char('0' + y / 10 % 10),
+                           char('0' + y % 10),
+                           '-',
+                           char('0' + m / 10),
+                           char('0' + m % 10),
+                           '-',
+                           char('0' + d / 10),
+                           char('0' + d % 10)};
+    return QByteArray(text, 10);
+}
+
+}  // namespace
+
 QByteArray storedText(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate).toUtf8();
+    if (v.typeId() == QMetaType::QDate) return isoDate(*static_cast<const QDate*>(v.constData()));
     if (v.typeId() == QMetaType::QString) return static_cast<const QString*>(v.constData())->toUtf8();
     return v.toString().toUtf8();
 }
