@@ -631,9 +631,8 @@ void 過去登::UpdateEntry() {
     records::DeathRegisterEntry values = entryFromBoxes();
     // The kana box shows the kana the entry was filed under.
     values.tblkak_kanaidx = records::kanaIndex(frm11_dankak->text());
-    records::DeathRegisterEntry stored;
     db::Database db;
-    const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, &stored, [&values] {
+    const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, [&values] {
         if (!values.tblkak_zokugara.isEmpty()) LearnMasterValue(records::MasterCategory::続柄, values.tblkak_zokugara);
     });
     switch (result) {
@@ -646,9 +645,8 @@ void 過去登::UpdateEntry() {
         case records::Rewrite::Stored:
             break;
     }
-    EntryAsRead = stored;
-    HandOverRecord.RelatedPerson = stored.tblkak_kankeisha;
-    HandOverRecord.Relationship = stored.tblkak_zokugara;
+    HandOverRecord.RelatedPerson = EntryAsRead->tblkak_kankeisha;
+    HandOverRecord.Relationship = EntryAsRead->tblkak_zokugara;
     exclaim(kChanged);
 }
 

@@ -147,9 +147,7 @@ void 法要明::changeService() {
     change.remarks = form->frm31_hoybikou->text();
 
     db::Database db;
-    records::MemorialService stored;
-    switch (
-        records::rewriteServiceRecord(db, key_, asRead_, change, &stored, [this] { form->learnPickListValues(); })) {
+    switch (records::rewriteServiceRecord(db, key_, asRead_, change, [this] { form->learnPickListValues(); })) {
         case records::Rewrite::Missing:
             exclaim(kUnreadable);
             return;
@@ -157,7 +155,6 @@ void 法要明::changeService() {
             exclaim(records::changedElsewhereMessage);
             return;
         case records::Rewrite::Stored:
-            asRead_ = stored;
             exclaim(kChanged);
             return;
     }

@@ -274,8 +274,7 @@ EntryAdd registerDeathEntry(db::Database& db, const DeathRegisterEntry& entry) {
     return member ? EntryAdd::Stored : EntryAdd::StoredNotAMember;
 }
 
-Rewrite rewriteDeathEntry(db::Database& db, const std::optional<DeathRegisterEntry>& asRead,
-                          const DeathRegisterEntry& values, DeathRegisterEntry* stored,
+Rewrite rewriteDeathEntry(db::Database& db, std::optional<DeathRegisterEntry>& asRead, const DeathRegisterEntry& values,
                           const std::function<void()>& afterStore) {
     static const QStringList rewritten = {
         QStringLiteral("tblkak_zokunamek"),  QStringLiteral("tblkak_sei_gname"), QStringLiteral("tblkak_sei_gyy"),
@@ -287,22 +286,15 @@ Rewrite rewriteDeathEntry(db::Database& db, const std::optional<DeathRegisterEnt
         QStringLiteral("tblkak_haka_basho"), QStringLiteral("tblkak_haka_no"),   QStringLiteral("tblkak_haka_blk1"),
         QStringLiteral("tblkak_haka_bch"),   QStringLiteral("tblkak_kanaidx"),
     };
-    db::Transaction transaction(db);
-    db::IndexedTable table(db, tbl_kakocho, idxkak_kakochou);
-    std::optional<DeathRegisterEntry> reading = asRead;
-    const Rewrite result = detail::rewriteAsRead(
-        table, {values.tblkak_no, values.tblkak_dnknameg, values.tblkak_zokunameg}, reading,
-        [&] {
+    return detail::rewriteRowAsRead(
+        db, tbl_kakocho, idxkak_kakochou, {values.tblkak_no, values.tblkak_dnknameg, values.tblkak_zokunameg}, asRead,
+        [&](db::IndexedTable& table) {
             table.edit();
             setFields(table, values, rewritten);
             table.update();
             if (afterStore) afterStore();
         },
         detail::Unread::Refuse);
-    if (result != Rewrite::Stored) return result;
-    transaction.commit();
-    if (stored) *stored = *reading;
-    return result;
 }
 
 bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName) {
@@ -437,16 +429,12 @@ std::optional<int> markServicesNoticed(db::Database& db, const QDate& start, con
     return marked;
 }
 
-Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead,
-                             const ServiceRecordChange& change, MemorialService* stored,
-                             const std::function<void()>& afterStore) {
-    db::Transaction transaction(db);
-    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-    std::optional<MemorialService> reading = asRead;
-    const Rewrite result = detail::rewriteAsRead(
-        table, {key.no, key.secularName, key.scheduledDate}, reading,
-        [&] {
-            MemorialService s = *reading;
+Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, std::optional<MemorialService>& asRead,
+                             const ServiceRecordChange& change, const std::function<void()>& afterStore) {
+    return detail::rewriteRowAsRead(
+        db, tbl_hohyo, idxhoy_hohyo, {key.no, key.secularName, key.scheduledDate}, asRead,
+        [&](db::IndexedTable& table) {
+            MemorialService s = *asRead;
             QStringList fields;
             if (change.booking) {
                 s.tblhoy_kaiki_rymd = change.booking->date;
@@ -477,10 +465,6 @@ Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, const std:
             if (afterStore) afterStore();
         },
         detail::Unread::Refuse);
-    if (result != Rewrite::Stored) return result;
-    transaction.commit();
-    if (stored) *stored = *reading;
-    return result;
 }
 
 bool deleteMemorialService(db::Database& db, const ServiceKey& key) {

@@ -212,9 +212,8 @@ EntryAdd registerDeathEntry(db::Database& db, const DeathRegisterEntry& entry);
 // tblkak_dnknamek and tblkak_add_ymd (a grave kind without value keeps the
 // stored one), provided the row is still `asRead`; no reading, or a reading of
 // another row, counts as changed. afterStore runs in the transaction once the
-// row is written. On Stored, *stored holds the row as it now is.
-Rewrite rewriteDeathEntry(db::Database& db, const std::optional<DeathRegisterEntry>& asRead,
-                          const DeathRegisterEntry& values, DeathRegisterEntry* stored,
+// row is written. On Stored, asRead holds the row as it now is.
+Rewrite rewriteDeathEntry(db::Database& db, std::optional<DeathRegisterEntry>& asRead, const DeathRegisterEntry& values,
                           const std::function<void()>& afterStore = {});
 // Deletes the one entry; false: there is none.
 bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName);
@@ -297,10 +296,9 @@ struct ServiceRecordChange {
 // Rewrites the service `key` when it is still as the screen read it
 // (`asRead`; no value: the screen found no such service, which counts as
 // changed). `afterStore` runs inside the same transaction once the row is
-// stored. On Stored, *stored holds the row as it now is.
-Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead,
-                             const ServiceRecordChange& change, MemorialService* stored,
-                             const std::function<void()>& afterStore = {});
+// stored. On Stored, asRead holds the row as it now is.
+Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, std::optional<MemorialService>& asRead,
+                             const ServiceRecordChange& change, const std::function<void()>& afterStore = {});
 // Deletes the one service; false when there is none with the key.
 bool deleteMemorialService(db::Database& db, const ServiceKey& key);
 

@@ -116,19 +116,13 @@ Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::opti
         QStringLiteral("tbldnk_bikou"),  QStringLiteral("tbldnk_kanaidx"), QStringLiteral("tbldnk_haka_basho"),
         QStringLiteral("tbldnk_toshug"), QStringLiteral("tbldnk_toshuk"),
     };
-    db::Transaction transaction(db);
-    db::IndexedTable table(db, tbl_danka, idxdnk_no);
-    std::optional<Household> reading = asRead;
-    const Rewrite result = detail::rewriteAsRead(table, {record.tbldnk_no1, record.tbldnk_no2}, reading, [&] {
-        if (beforeStore) beforeStore();
-        table.edit();
-        setFields(table, record, rewritten);
-        table.update();
-    });
-    if (result != Rewrite::Stored) return result;
-    transaction.commit();
-    asRead = reading;
-    return result;
+    return detail::rewriteRowAsRead(db, tbl_danka, idxdnk_no, {record.tbldnk_no1, record.tbldnk_no2}, asRead,
+                                    [&](db::IndexedTable& table) {
+                                        if (beforeStore) beforeStore();
+                                        table.edit();
+                                        setFields(table, record, rewritten);
+                                        table.update();
+                                    });
 }
 
 bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2) {
@@ -231,19 +225,13 @@ Rewrite rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& hous
         QStringLiteral("tblkzk_tel"),      QStringLiteral("tblkzk_fax"),       QStringLiteral("tblkzk_chiku"),
         QStringLiteral("tblkzk_bikou"),    QStringLiteral("tblkzk_kanaidx"),   QStringLiteral("tblkzk_add_ymd"),
     };
-    db::Transaction transaction(db);
-    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
-    std::optional<FamilyMember> reading = asRead;
-    const Rewrite result = detail::rewriteAsRead(table, {no1, householdName, memberName}, reading, [&] {
-        table.edit();
-        setFields(table, record, rewritten);
-        table.update();
-        if (afterStore) afterStore();
-    });
-    if (result != Rewrite::Stored) return result;
-    transaction.commit();
-    asRead = reading;
-    return result;
+    return detail::rewriteRowAsRead(db, tbl_kazoku, idxkzk_kazoku, {no1, householdName, memberName}, asRead,
+                                    [&](db::IndexedTable& table) {
+                                        table.edit();
+                                        setFields(table, record, rewritten);
+                                        table.update();
+                                        if (afterStore) afterStore();
+                                    });
 }
 
 bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName) {

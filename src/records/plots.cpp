@@ -146,21 +146,17 @@ QStringList givenDates(const GravePlot& values) {
 
 Rewrite rewritePlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values,
                     const QStringList& fields) {
-    db::Transaction transaction(db);
-    db::IndexedTable table(db, tbl_ohaka, idxhak_no);
     // A reading of another plot is no reading of this one.
     std::optional<GravePlot> r = reading && reading->tblhak_no == no ? reading : std::nullopt;
-    const Rewrite result = detail::rewriteAsRead(
-        table, {no}, r,
-        [&] {
+    const Rewrite result = detail::rewriteRowAsRead(
+        db, tbl_ohaka, idxhak_no, {no}, r,
+        [&](db::IndexedTable& table) {
             table.edit();
             setFields(table, values, fields);
             table.update();
         },
         detail::Unread::Refuse);
-    if (result != Rewrite::Stored) return result;
-    transaction.commit();
-    reading = r;
+    if (result == Rewrite::Stored) reading = r;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <database/database.h>
 #include <database/indexed_table.h>
 #include <database/row.h>
 
@@ -136,6 +137,25 @@ Rewrite rewriteAsRead(db::IndexedTable& table, const QVariantList& key, std::opt
     table.seek(QStringLiteral("="), key);
     reading = R::fromRow(table.row());
     return Rewrite::Stored;
+}
+
+// One user's rewrite of one row as its own transaction: the table opened
+// through `index`, rewriteAsRead, and on Stored the commit, after which
+// `reading` holds the row as stored (it is left as it was otherwise, also
+// when the write fails).
+template <class R>
+Rewrite rewriteRowAsRead(db::Database& db, const QString& table, const QString& index, const QVariantList& key,
+                         std::optional<R>& reading, const std::function<void(db::IndexedTable&)>& write,
+                         Unread unread = Unread::Write) {
+    db::Transaction transaction(db);
+    db::IndexedTable rows(db, table, index);
+    std::optional<R> r = reading;
+    const Rewrite result = rewriteAsRead(
+        rows, key, r, [&] { write(rows); }, unread);
+    if (result != Rewrite::Stored) return result;
+    transaction.commit();
+    reading = r;
+    return result;
 }
 
 }  // namespace detail
