@@ -121,6 +121,12 @@ void 法要個::LoadPersonHeader() {
     const std::optional<records::DeathRegisterEntry> entry =
         records::findDeathRegisterEntry(db, householdNo_, householdName_, secularName_);
     if (!entry) {
+        // A death checked but not registered yet has no entry: its opener
+        // handed over the header it shows.
+        if (!HandOverRecord.PosthumousName.isEmpty()) {
+            ShowHandedOverHeader();
+            return;
+        }
         exclaim(kNoDeathRegister);
         return;
     }
@@ -134,6 +140,18 @@ void 法要個::LoadPersonHeader() {
     frm21_kaimyog->setText(e.tblkak_kaimyoug);
     frm21_kaimyok->setText(e.tblkak_kaimyouk);
     frm21_bikou->setText(e.tblkak_bikou);
+}
+
+void 法要個::ShowHandedOverHeader() {
+    const HandOverRecordFields& r = HandOverRecord;
+    frm21_dankag->setText(householdName_);
+    frm21_zoknameg->setText(secularName_);
+    frm21_zoknamek->setText(r.DeceasedKana);
+    frm21_kaimyog->setText(r.PosthumousName);
+    frm21_kaimyok->setText(r.PosthumousKana);
+    frm21_meigymd->setText(eraDateText(r.DeathDate));
+    frm21_kyounen->setText(QString::number(r.AgeAtDeath));
+    frm21_bikou->setText(r.DeceasedRemarks);
 }
 
 void 法要個::setupGrid(int serviceRows) {
@@ -155,6 +173,10 @@ void 法要個::FillList() {
     setupGrid(std::max<int>(kMinimumServiceRows, services ? static_cast<int>(services->size()) : 0));
     RowsShown = 0;
     scheduledDates_.clear();
+    // The refilled rows need not stand where they stood (a service deleted
+    // on the record screen moves the later ones up): the pick and its
+    // highlight go, and 個別照会 waits for a new click.
+    ClickedRow = 0;
     HighlightedRow = 0;
     if (!services) {
         exclaim(kNoService);

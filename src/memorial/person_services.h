@@ -19,9 +19,14 @@ class ResultGrid;
 // again.
 //
 // The person is (household number, household name, secular name) from
-// HandOverRecord at load, kept while the screen is open. The header always
-// comes from that person's own entry, so that it never shows another
-// person's data beside this person's services.
+// HandOverRecord at load, kept while the screen is open. The header comes
+// from that person's own entry wherever there is one, so that a posthumous
+// name left in the record by another screen never shows beside this
+// person's services; only a person without an entry (a death checked on the
+// entry screen but not registered) is shown with the header handed over.
+//
+// A refill of the list drops the pick: 個別照会 opens only a row clicked
+// since the rows were last written.
 class 法要個 : public screens::Screen {
 public:
     法要個();
@@ -51,6 +56,7 @@ public:
 private:
     void buildLayout();
     void LoadPersonHeader();
+    void ShowHandedOverHeader();
     void setupGrid(int serviceRows);
     void FillList();
     void PickRow(int row);

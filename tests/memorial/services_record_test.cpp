@@ -7,6 +7,7 @@
 #include <service_record.h>
 #include <service_screens.h>
 #include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -462,6 +463,44 @@ TEST_F(PersonServicesTest, ListsEveryServiceOfThePersonFromTheEarliest) {
     clickRow(s->frm21_tbl, 56);
     EXPECT_EQ(HandOverRecord.ServiceDate, QDate(2100, 1, 1));
     EXPECT_EQ(s->frm21_tbl->cellBackground(56, 8), QColor(128, 255, 128));
+}
+
+// After the list refills, the rows have moved up under the pick: the button
+// opens nothing until a row is clicked again.
+TEST_F(PersonServicesTest, AfterARefillNothingIsPickedUntilTheUserClicks) {
+    for (const auto& [title, date] : {std::pair{"1周忌", QDate(2021, 3, 4)}, std::pair{"3回忌", QDate(2022, 3, 4)},
+                                      std::pair{"7回忌", QDate(2026, 3, 4)}}) {
+        Service s;
+        s.title = QString::fromUtf8(title);
+        s.scheduled = date;
+        service(s);
+    }
+    std::vector<QDate> opened;
+    bool deleteIt = true;
+    ScreenRegistry::instance().setModalHook([&](screens::Screen& screen) {
+        opened.push_back(HandOverRecord.ServiceDate);
+        if (deleteIt) {
+            messages_.answer(true);
+            screen.findChild<QPushButton*>(QStringLiteral("削除"))->click();
+        }
+        screen.close();
+    });
+    法要個* s = open();
+    ASSERT_NE(s, nullptr);
+
+    clickRow(s->frm21_tbl, 2);
+    s->個別照会->click();
+    ASSERT_EQ(opened, (std::vector<QDate>{QDate(2022, 3, 4)}));
+    EXPECT_EQ(columnTexts(s->frm21_tbl, 0), (QStringList{"1周忌", "7回忌"}));
+    EXPECT_EQ(s->frm21_tbl->cellBackground(2, 0), field_style::kWhite);
+
+    deleteIt = false;
+    s->個別照会->click();
+    EXPECT_EQ(opened.size(), 1u);
+    clickRow(s->frm21_tbl, 2);
+    s->個別照会->click();
+    EXPECT_EQ(opened, (std::vector<QDate>{QDate(2022, 3, 4), QDate(2026, 3, 4)}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_hohyo")).toInt(), 2);
 }
 
 TEST_F(PersonServicesTest, APersonWithoutServicesIsTold) {
