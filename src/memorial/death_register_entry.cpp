@@ -68,6 +68,8 @@ const QString kScheduleDone = QStringLiteral("法要等の登録を終了した�
 const QString kAskChange = QStringLiteral("入力された内容で過去帳を変更します。内容を確認して下さい。");
 const QString kNoSuchEntry = QStringLiteral("指定された過去帳を読めませんません。DBの整合性を確認して下さい");
 const QString kChanged = QStringLiteral("入力された内容で家族は更新されました。");
+const QString kNotTheEntryShown =
+    QStringLiteral("表示中の過去帳は入力された氏名のものではありません。照会してから更新して下さい");
 const QString kAskDelete = QStringLiteral("ﾃﾞｰﾀを削除します。内容を確認して下さい。");
 const QString kAskDeleteServices = QStringLiteral("法要等の情報も削除しますか？");
 const QString kAskMemberLiving = QStringLiteral("家族登録は元に戻しますか？");
@@ -289,10 +291,9 @@ void 過去登::load() {
     const HandOverRecordFields& r = HandOverRecord;
     ScreenHouseholdNo = r.HouseholdNo;
     ScreenHouseholdName = r.HouseholdName;
-    ScreenHouseholdKana = r.HouseholdKana;
-    ScreenHeadName = r.HeadName;
     ScreenPerson = r.DeceasedName;
     if (ScreenHouseholdNo == 0) return;
+    ReadHouseholdOfNumber();
 
     LoadLivingFamily();
     LoadRegisterNames();
@@ -304,6 +305,19 @@ void 過去登::load() {
     } else {
         LoadEntry();
     }
+}
+
+// Not every opener writes kana and head into the record (the lists hand
+// over number, name and person only), so what stands there may be another
+// household's: they come from the household row of the screen's number.
+void 過去登::ReadHouseholdOfNumber() {
+    ScreenHouseholdKana.clear();
+    ScreenHeadName.clear();
+    db::Database db;
+    const std::optional<records::Household> household = records::findHousehold(db, ScreenHouseholdNo, 0);
+    if (!household) return;
+    ScreenHouseholdKana = household->tbldnk_namek;
+    ScreenHeadName = household->tbldnk_toshug;
 }
 
 void 過去登::LoadLivingFamily() {
@@ -620,6 +634,12 @@ void 過去登::RegisterEntry() {
     exclaim(kScheduleDone);
 }
 
+bool 過去登::readEntryOf(const records::DeathRegisterEntry& values) const {
+    return EntryAsRead && EntryAsRead->tblkak_no == values.tblkak_no &&
+           EntryAsRead->tblkak_dnknameg == values.tblkak_dnknameg &&
+           EntryAsRead->tblkak_zokunameg == values.tblkak_zokunameg;
+}
+
 void 過去登::UpdateEntry() {
     if (!haveHousehold()) return;
     if (!ValidateEntry()) {
@@ -640,7 +660,9 @@ void 過去登::UpdateEntry() {
             exclaim(kNoSuchEntry);
             return;
         case records::Rewrite::Changed:
-            exclaim(records::changedElsewhereMessage);
+            // The refusal also guards an entry of the typed name that this
+            // screen never read; that is no change made elsewhere.
+            exclaim(readEntryOf(values) ? records::changedElsewhereMessage : kNotTheEntryShown);
             return;
         case records::Rewrite::Stored:
             break;

@@ -27,8 +27,9 @@ class EraDateEntry;
 // offers the memorial schedule; 更新 changes the entry; 削除 deletes it and
 // offers to remove its services and to make the member living again.
 //
-// The screen works on its own household (number, name, kana and head, taken
-// from HandOverRecord at load) and its own person, whatever other screens
+// The screen works on its own household (number and name taken from
+// HandOverRecord at load, kana and head from that number's household row)
+// and its own person, whatever other screens
 // write into the record meanwhile; the household boxes only show them. Every
 // step of a deletion acts on the entry deleted, the one named in the
 // secular-name box.
@@ -78,6 +79,7 @@ public:
 
 private:
     void buildLayout();
+    void ReadHouseholdOfNumber();
     void LoadLivingFamily();
     void LoadRegisterNames();
     void LoadGraveMarkers();
@@ -99,6 +101,9 @@ private:
     // The entry as the boxes hold it, filed under the screen's household.
     records::DeathRegisterEntry entryFromBoxes() const;
     void handOverPerson(const records::DeathRegisterEntry& entry) const;
+    // True when the entry of values' key is the one this screen last read or
+    // stored.
+    bool readEntryOf(const records::DeathRegisterEntry& values) const;
     void handOverScreenHousehold() const;
     void clearGraveKind();
     void clearGravePlace();

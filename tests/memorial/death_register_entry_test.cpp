@@ -4,7 +4,10 @@
 #include <death_register_entry.h>
 #include <death_register_screens.h>
 #include <hand_over_record.h>
+#include <person_services.h>
+#include <record_columns.h>
 #include <screens/screen_registry.h>
+#include <service_screens.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>
 
@@ -41,6 +44,8 @@ const QString kMemberUnreadable = QStringLiteral("家族名が取出せません
 const QString kEntryUnreadable = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
 const QString kGraveNoWrong = QStringLiteral("管理番号に正しく入力して下さい");
 const QString kNoPersonForServices = QStringLiteral("法要記録の照会者を特定して下さい");
+const QString kNotTheEntryShown =
+    QStringLiteral("表示中の過去帳は入力された氏名のものではありません。照会してから更新して下さい");
 
 using Texts = std::vector<QString>;
 
@@ -249,6 +254,49 @@ TEST_P(RegisterWithScheduleAnswer, StoresTheEntryMarksTheMemberAndWritesTheSched
 
 INSTANTIATE_TEST_SUITE_P(Answers, RegisterWithScheduleAnswer, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Yes" : "No"; });
+
+// What the hand-over record may hold of another household when the entry
+// screen opens for household 7: the hub's last household, or nothing at all
+// (the list screens hand over number, name and person only).
+struct HandedOverHousehold {
+    const char* label;
+    const char* kana;
+    const char* head;
+};
+std::ostream& operator<<(std::ostream& out, const HandedOverHousehold& c) { return out << c.label; }
+
+class NewEntryOfItsOwnHousehold : public DeathRegisterEntryTest,
+                                  public ::testing::WithParamInterface<HandedOverHousehold> {};
+
+TEST_P(NewEntryOfItsOwnHousehold, TakesKanaAndHeadFromTheHouseholdRow) {
+    HandOverRecord.HouseholdKana = QString::fromUtf8(GetParam().kana);
+    HandOverRecord.HeadName = QString::fromUtf8(GetParam().head);
+    過去登* s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->frm11_dankak->text(), QStringLiteral("ヤマダ"));
+    EXPECT_EQ(s->frm11_kankeisha->currentText(), QStringLiteral("山田太郎"));
+
+    click(s->frm11_kazoku, QStringLiteral("山田一郎"));
+    EXPECT_EQ(s->frm11_kankeisha->currentText(), QStringLiteral("山田太郎"));
+    completeDeath(s);
+    messages_.answers({true, true});
+    QTest::mouseClick(s->登録, Qt::LeftButton);
+    ASSERT_EQ(messages_.texts(), (Texts{kAskRegister, kRegistered, kAskSchedule, kScheduleDone}));
+    EXPECT_EQ(entryField(QStringLiteral("山田一郎"), QStringLiteral("tblkak_dnknamek")).toString(),
+              QStringLiteral("ヤマダ"));
+    EXPECT_EQ(entryField(QStringLiteral("山田一郎"), QStringLiteral("tblkak_kanaidx")).toString(),
+              QStringLiteral("ヤ"));
+    EXPECT_EQ(entryField(QStringLiteral("山田一郎"), QStringLiteral("tblkak_kankeisha")).toString(),
+              QStringLiteral("山田太郎"));
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT tblhoy_danknamek || '/' || tblhoy_kanaidx FROM tbl_hohyo")),
+              QStringList{QStringLiteral("ヤマダ/ヤ")});
+    EXPECT_EQ(servicesOf(QStringLiteral("山田一郎")), 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, NewEntryOfItsOwnHousehold,
+                         ::testing::Values(HandedOverHousehold{"AnotherHousehold", "サトウ", "佐藤一郎"},
+                                           HandedOverHousehold{"NothingHandedOver", "", ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct AgeCase {
     const char* label;
@@ -522,6 +570,41 @@ TEST_F(DeathRegisterEntryTest, AChangeOverANewerChangeIsRefusedUntilTheEntryIsPi
               QStringLiteral("読み直して"));
 }
 
+// The entry of the typed name is protected against a change the screen
+// never read it for, and the user is told why.
+struct UnreadEntryCase {
+    const char* label;
+    const char* loaded;  // the entry the screen shows; empty: a new entry
+};
+std::ostream& operator<<(std::ostream& out, const UnreadEntryCase& c) { return out << c.label; }
+
+class ChangeOfAnUnreadEntry : public DeathRegisterEntryTest, public ::testing::WithParamInterface<UnreadEntryCase> {};
+
+TEST_P(ChangeOfAnUnreadEntry, IsRefusedAsNotTheEntryShown) {
+    addEntry(QStringLiteral("山田祖母"));
+    addEntry(QStringLiteral("山田祖父"));
+    HandOverRecord.DeceasedName = QString::fromUtf8(GetParam().loaded);
+    過去登* s = open();
+    ASSERT_NE(s, nullptr);
+    s->frm11_zoknameg->setText(QStringLiteral("山田祖父"));
+    s->frm11_zoknamek->setText(QStringLiteral("ヤマダソフ"));
+    setDate(s->生年月日, QStringLiteral("大正"), QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("3"));
+    completeDeath(s);
+    s->frm11_bikou->setText(QStringLiteral("上書き"));
+    messages_.clear();
+    messages_.answer(true);
+    QTest::mouseClick(s->更新, Qt::LeftButton);
+    ASSERT_EQ(messages_.texts(), (Texts{kAskChange, kNotTheEntryShown}));
+    EXPECT_EQ(messages_.shown()[1].title, kTitle);
+    for (const QString& name : {QStringLiteral("山田祖母"), QStringLiteral("山田祖父")})
+        EXPECT_EQ(entryField(name, QStringLiteral("tblkak_bikou")).toString(), QStringLiteral("備考"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeOfAnUnreadEntry,
+                         ::testing::Values(UnreadEntryCase{"AnotherEntryShown", "山田祖母"},
+                                           UnreadEntryCase{"NewEntry", ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(DeathRegisterEntryTest, AChangeOfANameWithoutEntryWritesNothing) {
     addEntry(QStringLiteral("山田祖母"));
     HandOverRecord.DeceasedName = QStringLiteral("山田祖母");
@@ -660,6 +743,35 @@ TEST_F(DeathRegisterEntryTest, ServiceRecordHandsOverTheShownPersonOrAsksForOne)
     QTest::mouseClick(s->法要記録, Qt::LeftButton);
     EXPECT_EQ(messages_.texts(), Texts{kNoPersonForServices});
     EXPECT_EQ(loads, 1);
+}
+
+// A death checked but not registered yet: its services' screen shows the
+// person as this screen handed them over.
+TEST_F(DeathRegisterEntryTest, ServiceRecordOfAnEntryNotYetRegisteredShowsTheHeaderHandedOver) {
+    registerServiceScreens();
+    過去登* s = open();
+    ASSERT_NE(s, nullptr);
+    click(s->frm11_kazoku, QStringLiteral("山田一郎"));
+    completeDeath(s);
+    s->frm11_bikou->setText(QStringLiteral("未登録"));
+    messages_.answer(false);
+    QTest::mouseClick(s->登録, Qt::LeftButton);
+    ASSERT_EQ(messages_.texts(), Texts{kAskRegister});
+    EXPECT_EQ(entries(), 0);
+    messages_.clear();
+
+    QTest::mouseClick(s->法要記録, Qt::LeftButton);
+    auto* services = dynamic_cast<法要個*>(ScreenRegistry::instance().find(QStringLiteral("法要個")));
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(messages_.texts(), Texts{QStringLiteral("照会者の法要は登録されていません")});
+    EXPECT_EQ(services->frm21_dankag->text(), QStringLiteral("山田"));
+    EXPECT_EQ(services->frm21_zoknameg->text(), QStringLiteral("山田一郎"));
+    EXPECT_EQ(services->frm21_zoknamek->text(), QStringLiteral("カナ"));
+    EXPECT_EQ(services->frm21_kaimyog->text(), QStringLiteral("釈一道"));
+    EXPECT_EQ(services->frm21_kaimyok->text(), QStringLiteral("シャクイチドウ"));
+    EXPECT_EQ(services->frm21_meigymd->text(), QStringLiteral("平成20年1月10日"));
+    EXPECT_EQ(services->frm21_kyounen->text(), QStringLiteral("93"));
+    EXPECT_EQ(services->frm21_bikou->text(), QStringLiteral("未登録"));
 }
 
 TEST_F(DeathRegisterEntryTest, OpeningButtonsAreUsableOnceTheirScreensAreRegistered) {
