@@ -29,10 +29,9 @@ class EraDateEntry;
 //
 // The screen works on its own household (number and name taken from
 // HandOverRecord at load, kana and head from that number's household row)
-// and its own person, whatever other screens
-// write into the record meanwhile; the household boxes only show them. Every
-// step of a deletion acts on the entry deleted, the one named in the
-// secular-name box.
+// and its own person, whatever other screens write into the record
+// meanwhile; the household boxes only show them. Every step of a deletion
+// acts on the entry deleted, the one named in the secular-name box.
 class 過去登 : public screens::Screen {
 public:
     過去登();
