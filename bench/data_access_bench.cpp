@@ -522,7 +522,8 @@ struct ScheduleOp {
     int person = 0;
     static constexpr int kDeathYear = 2024;
     void project(Result* out) {
-        const qint16 no = static_cast<qint16>(1 + person % households);
+        // The two sides take turns with the households.
+        const qint16 no = static_cast<qint16>(1 + person / 2 % households);
         const QString name = QStringLiteral("故人P%1").arg(person++);
         ResetHandOverRecord();
         HandOverRecord.HouseholdNo = no;
@@ -537,7 +538,7 @@ struct ScheduleOp {
         if (out) readBack(no, name, out);
     }
     void floor(Floor& f, Result* out) {
-        const qint16 no = static_cast<qint16>(1 + person % households);
+        const qint16 no = static_cast<qint16>(1 + person / 2 % households);
         const QString name = QStringLiteral("故人F%1").arg(person++);
         const QString household = QStringLiteral("檀家%1").arg(no);
         const QDate death(kDeathYear, 2, 29);
