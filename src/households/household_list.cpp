@@ -5,6 +5,7 @@
 #include <households.h>
 #include <record_values.h>
 #include <screens/screen_registry.h>
+#include <widgets/cut_text_tips.h>
 #include <widgets/field_style.h>
 
 #include <QAbstractTableModel>
@@ -188,6 +189,7 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->setWordWrap(false);
+        grid->setItemDelegate(new widgets::CutTextTipDelegate(grid));
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setSectionsClickable(true);
         grid->horizontalHeader()->setHighlightSections(false);

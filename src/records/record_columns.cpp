@@ -20,6 +20,18 @@ void readValue(const db::Row& row, const QString& field, std::optional<QString>&
     }
 }
 
+void readValueAt(const db::Row& row, int i, qint16& value) { value = static_cast<qint16>(row.integerAt(i)); }
+void readValueAt(const db::Row& row, int i, qint64& value) { value = row.integerAt(i); }
+void readValueAt(const db::Row& row, int i, QString& value) { value = row.textAt(i); }
+void readValueAt(const db::Row& row, int i, OptionalDate& value) { value = row.dateAt(i); }
+void readValueAt(const db::Row& row, int i, std::optional<QString>& value) {
+    if (row.isNullAt(i)) {
+        value.reset();
+    } else {
+        value = row.textAt(i);
+    }
+}
+
 QVariant storedValue(qint16 value) { return QVariant(static_cast<int>(value)); }
 QVariant storedValue(qint64 value) { return QVariant(static_cast<qlonglong>(value)); }
 QVariant storedValue(const QString& value) {

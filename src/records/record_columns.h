@@ -57,9 +57,26 @@ void requireTable(const db::IndexedTable& table, const QString& expected);
 bool walkDateRange(db::IndexedTable& table, const QString& dateField, const QDate& start, const QDate& end,
                    const std::function<void(const db::Row&)>& visit);
 
+void readValueAt(const db::Row& row, int i, qint16& value);
+void readValueAt(const db::Row& row, int i, qint64& value);
+void readValueAt(const db::Row& row, int i, QString& value);
+void readValueAt(const db::Row& row, int i, OptionalDate& value);
+void readValueAt(const db::Row& row, int i, std::optional<QString>& value);
+
+// The places of the record's columns are found once for each statement.
 template <class R>
 R readColumns(const db::Row& row, const std::vector<Column<R>>& columns) {
     R record;
+    const std::vector<int>* places = row.positionsOf(&columns, static_cast<int>(columns.size()),
+                                                     [&](int i) -> const QString& { return columns[i].name; });
+    if (places) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const int at = (*places)[k];
+            if (at < 0) continue;
+            std::visit([&](auto member) { readValueAt(row, at, record.*member); }, columns[k].member);
+        }
+        return record;
+    }
     for (const Column<R>& c : columns) {
         if (!row.has(c.name)) continue;
         std::visit([&](auto member) { readValue(row, c.name, record.*member); }, c.member);

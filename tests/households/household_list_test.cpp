@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include "stub_screen.h"
 #include "test_support.h"
@@ -89,15 +91,15 @@ protected:
         registerListScreens();
     }
 
-    void addHousehold(qint16 no, const QString& name, const QString& kana,
-                      const QString& head = QStringLiteral("当主")) {
+    void addHousehold(qint16 no, const QString& name, const QString& kana, const QString& head = QStringLiteral("当主"),
+                      const QString& address = QStringLiteral("本町1-2")) {
         records::Household h;
         h.tbldnk_no1 = no;
         h.tbldnk_nameg = name;
         h.tbldnk_namek = kana;
         h.tbldnk_toshug = head;
         h.tbldnk_chiku = QStringLiteral("北町");
-        h.tbldnk_jyusho1 = QStringLiteral("本町1-2");
+        h.tbldnk_jyusho1 = address;
         h.tbldnk_tel = QStringLiteral("03-1234-5678");
         h.tbldnk_bikou = QStringLiteral("備考%1").arg(no);
         db::Database db;
@@ -186,6 +188,28 @@ TEST_F(HouseholdListTest, EveryTabListsItsKanaRowUnderTheSameColumns) {
     const QStringList expectedRow = {"3", "家サトウ", "サトウ", "当主", "北町", "本町1-2", "03-1234-5678", "備考3"};
     for (int c = 0; c < 8; ++c) EXPECT_EQ(cell(sa, 0, c), expectedRow[c]);
     EXPECT_TRUE(messages_.shown().empty());
+}
+
+// An address too long for its column shows whole as the cell's tip; the
+// district beside it, shown whole, has no tip. (The cell that fits is asked
+// first: a tip once shown fades out only after a while.)
+TEST_F(HouseholdListTest, AddressCutShortShowsWholeAsItsTip) {
+    const QString address = QStringLiteral("東京都千代田区千代田一丁目一番一号 寺町マンション三〇一号室");
+    addHousehold(1, "家アベ", "アベ", "当主", address);
+    auto* list = openList();
+    ASSERT_NE(list, nullptr);
+    QTableView* grid = list->DBGrid[0];
+    ASSERT_EQ(cell(grid, 0, 5), address);
+    ASSERT_GT(QFontMetrics(grid->font()).horizontalAdvance(address), grid->columnWidth(5));
+
+    auto tipOver = [grid](int column) {
+        const QPoint at = grid->visualRect(grid->model()->index(0, column)).center();
+        QHelpEvent rest(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &rest);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipOver(4), QString());
+    EXPECT_EQ(tipOver(5), address);
 }
 
 TEST_F(HouseholdListTest, RowOnTabSaHandsOverItsNumberAndNameToTheHub) {

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolTip>
 
 namespace {
 
@@ -63,6 +65,44 @@ TEST(ResultGrid, GeneralAlignmentRightAlignsNumbersOnly) {
         EXPECT_EQ(grid.cellAlignment(0, 0) & Qt::AlignHorizontal_Mask, c.right ? Qt::AlignRight : Qt::AlignLeft)
             << "\"" << text.toStdString() << "\"";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The tip the view shows after the pointer rests on the cell's centre;
+// empty when none is shown.
+QString tipOver(QTableWidget* view, int tableRow, int col) {
+    const QPoint at = view->visualRect(view->model()->index(tableRow, col)).center();
+    QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A cell too narrow for its text shows the whole text as its tip; one that
+// shows its text whole has none. (The cell that fits is asked first: a tip
+// once shown fades out only after a while.)
+TEST(ResultGrid, CellCutShortShowsItsWholeTextAsItsTip) {
+    const QString address = QStringLiteral("東京都千代田区千代田一丁目一番一号 寺町マンション三〇一号室");
+    widgets::ResultGrid grid;
+    grid.setRows(3);
+    grid.setCols(2);
+    grid.setFixedRows(1);
+    grid.setColumnWidthTwips(0, 1000);
+    grid.setColumnWidthTwips(1, 2500);
+    grid.setText(1, 0, QStringLiteral("北町"));
+    grid.setText(1, 1, address);
+    grid.setText(2, 1, QStringLiteral("本町1-2"));
+    grid.fitToColumns(2);
+    grid.show();
+    QApplication::processEvents();
+
+    QTableWidget* view = grid.view();
+    ASSERT_GT(QFontMetrics(view->font()).horizontalAdvance(address), view->columnWidth(1));
+    EXPECT_EQ(tipOver(view, 0, 0), QString());
+    EXPECT_EQ(tipOver(view, 1, 1), QString());
+    EXPECT_EQ(tipOver(view, 0, 1), address);
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ int ColumnIndex::find(const QString& field) const {
     return at;
 }
 
+const std::vector<int>& ColumnIndex::positionsOf(const void* list, int count,
+                                                 const std::function<const QString&(int)>& name) const {
+    for (const auto& [seen, places] : layouts_)
+        if (seen == list) return places;
+    std::vector<int> places(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) places[static_cast<std::size_t>(i)] = positions_.value(name(i), -1);
+    layouts_.emplace_back(list, std::move(places));
+    return layouts_.back().second;
+}
+
 Row::Row(std::shared_ptr<const QStringList> names, QVariantList values)
     : names_(std::move(names)), values_(std::move(values)) {}
 
@@ -89,9 +99,65 @@ qint64 Row::integer(const QString& field) const {
     return v.isNull() ? 0 : v.toLongLong();
 }
 
+QString Row::textAt(int i) const {
+    const QVariant& v = at(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Row::integerAt(int i) const {
+    const QVariant& v = at(i);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+namespace {
+
+// A stored date "yyyy-mm-dd" read digit by digit; nothing when the text does
+// not start so. Every list reads dates row after row.
+char16_t unitOf(char c) { return static_cast<unsigned char>(c); }
+char16_t unitOf(QChar c) { return c.unicode(); }
+
+template <class Char>
+std::optional<std::optional<QDate>> plainIsoDate(const Char* t, qsizetype length) {
+    if (length < 10) return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int k = starts[p]; k < starts[p] + lengths[p]; ++k) {
+            const char16_t c = unitOf(t[k]);
+            if (c < u'0' || c > u'9') return std::nullopt;
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    if (unitOf(t[4]) != u'-' || unitOf(t[7]) != u'-') return std::nullopt;
+    if (parts[0] == 0) return std::optional<QDate>();
+    const QDate d(parts[0], parts[1], parts[2]);
+    if (!d.isValid()) return std::optional<QDate>();
+    return std::optional<QDate>(d);
+}
+
+}  // namespace
+
 std::optional<QDate> Row::date(const QString& field) const {
-    const QVariant& v = value(field);
+    const int i = indexOf(field);
+    if (i < 0) value(field);  // says which field is missing
+    return dateAt(i);
+}
+
+std::optional<QDate> Row::dateAt(int i) const {
+    if (unread_) {
+        const QVariant& raw = values_.at(i);
+        if (raw.metaType() == QMetaType::fromType<UnreadText>()) {
+            const UnreadText span = *static_cast<const UnreadText*>(raw.constData());
+            if (const auto d = plainIsoDate(texts_.constData() + span.offset, span.length)) return *d;
+        }
+    }
+    const QVariant& v = at(i);
     if (v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (const auto d = plainIsoDate(text.constData(), text.size())) return *d;
+    }
     const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
     if (!d.isValid()) return std::nullopt;
     return d;

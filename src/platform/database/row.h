@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 
@@ -18,12 +20,18 @@ class ColumnIndex {
 public:
     explicit ColumnIndex(const QStringList& names);
     int find(const QString& field) const;
+    // Where each of a record's fields stands (-1: no such column), found once
+    // per statement for each record's list of fields: `list` names the list,
+    // which lives as long as the program.
+    const std::vector<int>& positionsOf(const void* list, int count,
+                                        const std::function<const QString&(int)>& name) const;
 
 private:
     QStringList names_;
     QHash<QString, int> positions_;
     mutable std::array<std::pair<const QChar*, int>, 8> recent_{};
     mutable unsigned next_ = 0;
+    mutable std::vector<std::pair<const void*, std::vector<int>>> layouts_;
 };
 
 // One row read from a table or a row set: the column names are shared by all
@@ -67,6 +75,19 @@ public:
     QString text(const QString& field) const;
     qint64 integer(const QString& field) const;
     std::optional<QDate> date(const QString& field) const;
+
+    // The same by the column's place, for a caller that found the places
+    // once (positionsOf); the place must be one of the row's columns.
+    QString textAt(int i) const;
+    qint64 integerAt(int i) const;
+    std::optional<QDate> dateAt(int i) const;
+    bool isNullAt(int i) const { return at(i).isNull(); }
+    // The places of a record's fields in this row, or null when the row
+    // knows its columns only by name.
+    const std::vector<int>* positionsOf(const void* list, int count,
+                                        const std::function<const QString&(int)>& name) const {
+        return index_ ? &index_->positionsOf(list, count, name) : nullptr;
+    }
 
 private:
     int indexOf(const QString& field) const;

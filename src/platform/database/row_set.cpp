@@ -1,6 +1,7 @@
 #include "row_set.h"
 
 #include <QDate>
+#include <QHash>
 #include <limits>
 
 #include "database_error.h"
@@ -149,7 +150,27 @@ int compareValues(const QVariant& a, const QVariant& b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+namespace {
+
+bool parsedOrderedFirstBy(const QString& sql, const QString& field);
+
+}  // namespace
+
+// The lists ask this of the same few query texts at every fill.
 bool orderedFirstBy(const QString& sql, const QString& field) {
+    static QHash<QString, bool> known;
+    const QString key = field + QChar(0) + sql;
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) return found.value();
+    const bool ordered = parsedOrderedFirstBy(sql, field);
+    if (known.size() > 1000) known.clear();
+    known.insert(key, ordered);
+    return ordered;
+}
+
+namespace {
+
+bool parsedOrderedFirstBy(const QString& sql, const QString& field) {
     const int at = static_cast<int>(sql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive));
     if (at < 0) return false;
     QString tail = sql.mid(at + 8).trimmed();
@@ -167,6 +188,8 @@ bool orderedFirstBy(const QString& sql, const QString& field) {
         first = first.mid(1, first.size() - 2);
     return first == field;
 }
+
+}  // namespace
 
 RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bounds) {
     return [bounds](const Row& row) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cut_text_tips.h"
+
 namespace widgets {
 
 namespace {
@@ -65,14 +67,15 @@ void setTextKeepingAlignment(QTableWidgetItem* item, const QString& text) {
 }
 
 // The lists mark their pick by painting it; Qt's own mark of the current
-// cell would look like a second pick.
-class NoFocusMarkDelegate : public QStyledItemDelegate {
+// cell would look like a second pick. A cell cut short shows its whole text
+// as its tip.
+class NoFocusMarkDelegate : public CutTextTipDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CutTextTipDelegate::CutTextTipDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        CutTextTipDelegate::initStyleOption(option, index);
         option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
     }
 };
