@@ -39,3 +39,20 @@ QString createDatabaseFile(const QString& path) {
     if (!error.isEmpty()) QFile::remove(info.absoluteFilePath());
     return error;
 }
+
+NewDbRun runNewDb(const QStringList& arguments) {
+    const QString usage = QStringLiteral(
+        "使い方: vesmora-newdb [ファイル名]\n"
+        "  新しい空のデータベースファイルを作ります（省くと Vesmora.mdb）。既にあるファイルは上書きしません。\n"
+        "  --help  この説明を表示します\n");
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--help")) return {0, usage, {}};
+        if (argument.startsWith(QLatin1Char('-')))
+            return {2, {}, QStringLiteral("不明なオプションです: %1\n").arg(argument) + usage};
+    }
+    if (arguments.size() > 1) return {2, {}, usage};
+    const QString path = arguments.isEmpty() ? QStringLiteral("Vesmora.mdb") : arguments.first();
+    const QString error = createDatabaseFile(path);
+    if (!error.isEmpty()) return {1, {}, error + QLatin1Char('\n')};
+    return {0, QStringLiteral("%1 を作りました。\n").arg(path), {}};
+}

@@ -8,17 +8,8 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() > 2) {
-        std::fprintf(stderr, "使い方: vesmora-newdb [ファイル名]\n");
-        return 2;
-    }
-    const QString path = args.size() == 2 ? args.at(1) : QStringLiteral("Vesmora.mdb");
-    const QString error = createDatabaseFile(path);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-        return 1;
-    }
-    std::printf("%s を作りました。\n", path.toUtf8().constData());
-    return 0;
+    const NewDbRun run = runNewDb(app.arguments().mid(1));
+    std::fputs(run.out.toUtf8().constData(), stdout);
+    std::fputs(run.err.toUtf8().constData(), stderr);
+    return run.exitCode;
 }

@@ -7,6 +7,8 @@
 #include <plots.h>
 #include <printing/label_sheet.h>
 
+#include <QTextBoundaryFinder>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -37,16 +39,102 @@ double lineY(int n) {
     return 43.2 * m / 2 + 5 * n;
 }
 
+// The labels are one column step (83.8 mm) wide and centred on the paper, so
+// a label's text starts 3.8 mm inside its left edge; a line keeps as much
+// room to the right edge, which leaves it 76.2 mm.
+constexpr double kLineWidthMm = 83.8 - 2 * 3.8;
+constexpr double kLinePitchMm = 5;
+// Below this a line on a label is hard to read; a longer line breaks.
+constexpr double kSmallestPoints = 7;
+// The four lines and one line broken onto the line below fill a label.
+constexpr int kRowsPerLabel = 5;
+
+// One printed row of a label: its offset below line 1, its size and text.
+struct LabelRow {
+    double offsetMm;
+    double points;
+    QString text;
+};
+
+// The grapheme boundaries of text, so that a break never splits a character
+// (a surrogate pair, a base with its voicing mark).
+std::vector<qsizetype> characterEnds(const QString& text) {
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) ends.push_back(at);
+    return ends;
+}
+
+// The pieces of a line too long at the smallest size: as many characters as
+// fit on each.
+QStringList breakLine(const printing::LabelSheet& sheet, const QString& text) {
+    QStringList pieces;
+    qsizetype from = 0, fits = 0;
+    for (qsizetype end : characterEnds(text)) {
+        if (fits > from && sheet.widthMm(text.mid(from, end - from), kSmallestPoints) > kLineWidthMm) {
+            pieces << text.mid(from, fits - from);
+            from = fits;
+        }
+        fits = end;
+    }
+    if (fits > from) pieces << text.mid(from, fits - from);
+    return pieces;
+}
+
+// Lays the four label texts out in rows: a line that fits keeps its place
+// at the full size; a longer one is set smaller until it fits, and one still
+// too long at the smallest size breaks onto the line below, moving the lines
+// under it down by one. Rows past the label's room are cut, and the last one
+// ends in "…" so that the cut shows.
+std::vector<LabelRow> layOutLabel(const printing::LabelSheet& sheet, const QString (&lines)[4]) {
+    constexpr double full = printing::LabelSheet::kTextPoints;
+    std::vector<LabelRow> rows;
+    for (const QString& line : lines) {
+        const double wide = sheet.widthMm(line, full);
+        if (wide <= kLineWidthMm) {
+            rows.push_back({kLinePitchMm * rows.size(), full, line});
+            continue;
+        }
+        double points = std::floor(full * kLineWidthMm / wide * 10) / 10;
+        while (points >= kSmallestPoints && sheet.widthMm(line, points) > kLineWidthMm) points -= 0.1;
+        if (points >= kSmallestPoints) {
+            rows.push_back({kLinePitchMm * rows.size(), points, line});
+            continue;
+        }
+        for (const QString& piece : breakLine(sheet, line))
+            rows.push_back({kLinePitchMm * rows.size(), kSmallestPoints, piece});
+    }
+    if (rows.size() > size_t(kRowsPerLabel)) {
+        rows.resize(kRowsPerLabel);
+        LabelRow& last = rows.back();
+        const QString cut = QStringLiteral("…");
+        std::vector<qsizetype> ends = characterEnds(last.text);
+        qsizetype keep = last.text.size();
+        while (keep > 0 && sheet.widthMm(last.text.left(keep) + cut, last.points) > kLineWidthMm) {
+            ends.pop_back();
+            keep = ends.empty() ? 0 : ends.back();
+        }
+        last.text = last.text.left(keep) + cut;
+    }
+    return rows;
+}
+
 void EndLabelJob() {
     if (!job) return;
     const bool ok = job->end();
+    const bool writeFailed = job->writeFailed();
     const QString pdf = job->pdfFile();
     job.reset();
     if (!ok) {
         printed = PrintedLabels{false, {}, {}};
-        messages::exclamation(
-            kTitle, pdf.isEmpty() ? QStringLiteral("宛名ラベルを印刷できませんでした。プリンターを確認して下さい")
-                                  : QStringLiteral("宛名ラベルをPDFファイルに出力できませんでした。\n") + pdf);
+        QString text;
+        if (pdf.isEmpty())
+            text = QStringLiteral("宛名ラベルを印刷できませんでした。プリンターを確認して下さい");
+        else if (writeFailed)
+            text = QStringLiteral("宛名ラベルのファイルを書き込めませんでした。ディスクの空きを確認して下さい\n") + pdf;
+        else
+            text = QStringLiteral("宛名ラベルをPDFファイルに出力できませんでした。\n") + pdf;
+        messages::exclamation(kTitle, text);
         return;
     }
     if (!pdf.isEmpty())
@@ -139,7 +227,8 @@ void PrintLabel() {
     }
     LabelColumn = LabelColumn == 0 ? 1 : 0;
     const QString lines[] = {LabelPostalCode, LabelHeadName, LabelAddress1, LabelAddress2};
-    for (int n = 1; n <= 4; ++n) job->text(labelX(), lineY(n), lines[n - 1]);
+    for (const LabelRow& row : layOutLabel(*job, lines))
+        job->text(labelX(), lineY(1) + row.offsetMm, row.text, row.points);
 }
 
 }  // namespace 宛名出力

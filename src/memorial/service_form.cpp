@@ -87,6 +87,8 @@ void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularN
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+constexpr int kSponsorRows = 4;
+
 std::optional<qint64> offeringAmount(const QString& text) {
     static const QRegularExpression form(QStringLiteral(R"(^\d{1,3}(,\d{3})*$|^\d+$)"));
     const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
@@ -115,7 +117,11 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     sponsorList = new QListWidget(parent);
     sponsorList->setObjectName(names.sponsorList);
     sponsorList->setSelectionMode(QAbstractItemView::SingleSelection);
-    sponsorList->setFixedSize(textWidth(parent, 10, true) + 24, 90);
+    // Four whole names: a row cut through the middle is read as one more name.
+    sponsorList->addItem(QString());
+    const int row = sponsorList->sizeHintForRow(0);
+    sponsorList->clear();
+    sponsorList->setFixedSize(textWidth(parent, 10, true) + 24, kSponsorRows * row + 2 * sponsorList->frameWidth());
     frm31_続柄 = field_style::makePickBox(parent, QStringLiteral("frm31_続柄"), 10);
     frm31_法要場所 = field_style::makePickBox(parent, QStringLiteral("frm31_法要場所"), 12);
     frm31_hoybikou = new QLineEdit(parent);

@@ -68,7 +68,9 @@ struct Recording {
 class RecordingSheet : public printing::LabelSheet {
 public:
     explicit RecordingSheet(Recording& r) : r_(r) { ++r_.opened; }
-    void text(double x, double y, const QString& text) override { r_.texts.push_back({page_, x, y, text}); }
+    void text(double x, double y, const QString& text, double) override { r_.texts.push_back({page_, x, y, text}); }
+    // One em a character: the recorded texts are short enough for a line.
+    double widthMm(const QString& text, double points) const override { return text.size() * points * 25.4 / 72; }
     void newPage() override { ++page_; }
     bool end() override {
         ++r_.ended;
@@ -345,6 +347,102 @@ TEST_F(AddressLabelsTest, ARangeWithoutLabelsStartsNoJob) {
         for (const messages::Shown& shown : messages_.shown()) EXPECT_EQ(shown.title, kTitle);
     }
     EXPECT_EQ(recording_.opened, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every line of a label lies inside the label, at whatever length a household
+// has: long lines are set smaller, and a line too long even then breaks onto
+// the line below; an ordinary line keeps its place and size.
+TEST_F(AddressLabelsTest, EveryLineOfALabelStaysInsideItsLabelAndAnOrdinaryLineIsUnchanged) {
+    printing::LabelSheetOverride pdfOut(
+        [this] { return printing::pdfLabelSheet(QDir(dir()).absoluteFilePath("l.pdf")); });
+    // Each label's address is made of one character of its own, so that every
+    // line of the PDF can be told to its label.
+    struct Case {
+        int no;
+        QChar mark;
+        int length;
+    };
+    const std::vector<Case> cases = {
+        {1, u'あ', 25}, {2, u'い', 25},  // the longest the household screen takes, in both columns
+        {3, u'う', 40}, {4, u'え', 40},  // longer than any size fits: broken once
+        {5, u'お', 13},                  // an ordinary address
+    };
+    for (const Case& c : cases) {
+        run("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_yubin, tbldnk_toshug, tbldnk_jyusho1, "
+            "tbldnk_jyusho2) VALUES (?, 0, ?, ?, ?, ?)",
+            {c.no, QString(3, c.mark), QString(4, c.mark), QString(c.length, c.mark), QString(8, c.mark)});
+        service(c.no, "故人", start_.addDays(c.no));
+    }
+
+    ASSERT_TRUE(PrintAddressLabels(start_, end_, kServices).succeeded);
+
+    QProcess reader;
+    reader.start("pdftotext", {"-bbox", QDir(dir()).absoluteFilePath("l.pdf"), "-"});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    constexpr double mm = 25.4 / 72.0;
+    std::map<QChar, QString> textOf;
+    int words = 0;
+    QXmlStreamReader xml(reader.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word")) continue;
+        auto at = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble() * mm; };
+        const double xMin = at("xMin"), xMax = at("xMax"), yMin = at("yMin"), yMax = at("yMax");
+        const QString word = xml.readElementText().normalized(QString::NormalizationForm_KC);
+        ++words;
+        const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return word[0] == c.mark; });
+        ASSERT_NE(c, cases.end()) << word.toStdString();
+        SCOPED_TRACE(word.toStdString());
+        EXPECT_EQ(word, QString(word.size(), c->mark)) << "a word runs into another label";
+        textOf[c->mark] += word;
+        // The label: from its text's start to 3.8 mm short of its right edge,
+        // and down to the top of the label below it.
+        const Position label = position(c->no);
+        EXPECT_GE(xMin, label.x - 0.05);
+        EXPECT_LE(xMax, label.x + 76.2 + 0.05);
+        EXPECT_GE(yMin, label.y1 - 0.5);
+        EXPECT_LE(yMax, label.y1 + 43.2 - 5);
+        if (c->length == 13 && word.size() == 13) {
+            // The ordinary address: line 3 at the full 10 points, one em a character.
+            EXPECT_NEAR(xMin, label.x, 0.1);
+            EXPECT_NEAR(xMax - xMin, 13 * 10 * mm, 0.1);
+            EXPECT_NEAR(yMin, label.y1 + 10, 0.3);
+        }
+        if (c->length == 25 && word.size() == 25) {
+            EXPECT_GT(xMax - xMin, 76.2 - 3) << "set only as small as needed";
+        }
+    }
+    EXPECT_GT(words, 0);
+    // Nothing of any line is lost.
+    for (const Case& c : cases) EXPECT_EQ(textOf[c.mark].size(), 3 + 4 + c.length + 8) << c.no;
+}
+
+// A PDF file that could not be written whole (the disk is full) is a failed
+// print: the user is told, no row counts as labelled, no broken file is left.
+TEST_F(AddressLabelsTest, APdfTheDiskCouldNotTakeIsAFailedPrintAndLeavesNoFile) {
+    const QString pdf = QDir(dir()).absoluteFilePath("labels.pdf");
+    ASSERT_TRUE(QFile::link("/dev/full", pdf));
+    printing::LabelSheetOverride pdfOut([&] { return printing::pdfLabelSheet(pdf); });
+    household(1);
+    service(1, "甲", start_);
+    plot(5, 1, start_);
+
+    for (qint16 kind : {kServices, kFees}) {
+        SCOPED_TRACE(kind);
+        messages_.clear();
+        ASSERT_TRUE(QFileInfo(pdf).isSymLink() || QFile::link("/dev/full", pdf));
+        const PrintedLabels printed = PrintAddressLabels(start_, end_, kind);
+        EXPECT_FALSE(printed.succeeded);
+        EXPECT_TRUE(printed.services.empty());
+        EXPECT_TRUE(printed.plots.empty());
+        EXPECT_EQ(messages_.texts(),
+                  (std::vector<QString>{"宛名ラベルのファイルを書き込めませんでした。ディスクの空きを確認して下さい\n" +
+                                        pdf}));
+        EXPECT_FALSE(QFileInfo(pdf).isSymLink() || QFileInfo::exists(pdf));
+    }
 }
 
 }  // namespace

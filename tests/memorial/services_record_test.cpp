@@ -37,6 +37,16 @@ void selectSponsor(QListWidget* list, const QString& name) {
     list->setCurrentItem(found.first());
 }
 
+// The list shows whole names only: its visible height is a whole number of
+// rows, and at least one.
+void expectWholeRows(QListWidget* list) {
+    ASSERT_GT(list->count(), 0);
+    const int row = list->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_GE(list->viewport()->height(), row);
+    EXPECT_EQ(list->viewport()->height() % row, 0) << list->viewport()->height() << " / " << row;
+}
+
 class ServiceRecordTest : public ServicesTest {
 protected:
     void SetUp() override {
@@ -160,6 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"unknown_era", "明正", "10", "0", "本堂", false, "", "", "",
                                 QStringLiteral("法要予定日　年月日に正しく入力して下さい")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServiceRecordTest, TheSponsorListShowsWholeRows) {
+    for (int i = 0; i < 4; ++i)
+        member(1, QStringLiteral("山田"), QStringLiteral("山田子%1").arg(i), QDate(1990 + i, 1, 1));
+    法要明* s = open();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->form->sponsorList->count(), 6);
+    expectWholeRows(s->form->sponsorList);
+}
 
 TEST_F(ServiceRecordTest, UpdateStoresTheBookingWithItsHalfDay) {
     const struct {
@@ -356,6 +375,12 @@ TEST_F(HandEntryTest, ABookingIsStoredBookedAndNoticedAndNotTwice) {
     s->削除->click();
     EXPECT_EQ(messages_.texts().back(), QStringLiteral("削除処理を終了しました。"));
     EXPECT_EQ(rows(), (QStringList{"山田一郎 2030-05-01 101 2030-05-01 - [ ] 0"}));
+}
+
+TEST_F(HandEntryTest, TheSponsorListShowsWholeRows) {
+    法要外* s = open(QStringLiteral("山田一郎"));
+    ASSERT_NE(s, nullptr);
+    expectWholeRows(s->form->sponsorList);
 }
 
 TEST_F(HandEntryTest, WithoutADateOrAPersonNothingIsStored) {

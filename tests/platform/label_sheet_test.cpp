@@ -77,7 +77,7 @@ TEST_F(LabelSheetTest, TextsLandAtTheirMillimetresWithTheirTopAtYOnA4Pages) {
         int page = 1;
         for (const Placed& p : placed) {
             if (p.page != page) sheet->newPage(), page = p.page;
-            sheet->text(p.x, p.y, p.text);
+            sheet->text(p.x, p.y, p.text, printing::LabelSheet::kTextPoints);
         }
         ASSERT_TRUE(sheet->end());
     }
@@ -104,7 +104,7 @@ TEST_F(LabelSheetTest, TextsLandAtTheirMillimetresWithTheirTopAtYOnA4Pages) {
 TEST_F(LabelSheetTest, AFailedOrAbandonedJobLeavesNoFile) {
     // A folder that does not exist: the job cannot start.
     auto unwritable = printing::pdfLabelSheet(path("missing/sheet.pdf"));
-    unwritable->text(25.0, 26.6, "〒123-4567");
+    unwritable->text(25.0, 26.6, "〒123-4567", 10);
     unwritable->newPage();
     EXPECT_FALSE(unwritable->end());
     EXPECT_FALSE(QFileInfo::exists(path("missing/sheet.pdf")));
@@ -112,7 +112,7 @@ TEST_F(LabelSheetTest, AFailedOrAbandonedJobLeavesNoFile) {
     // Destroyed before its end (an error broke off the walk).
     {
         auto abandoned = printing::pdfLabelSheet(path("abandoned.pdf"));
-        abandoned->text(25.0, 26.6, "〒123-4567");
+        abandoned->text(25.0, 26.6, "〒123-4567", 10);
     }
     EXPECT_FALSE(QFileInfo::exists(path("abandoned.pdf")));
 }
@@ -121,7 +121,7 @@ TEST_F(LabelSheetTest, WithoutAPrinterTheJobIsATimeStampedPdfInTheCurrentFolder)
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     auto sheet = printing::defaultLabelSheet(QPrinterInfo());
-    sheet->text(25.0, 26.6, "〒123-4567");
+    sheet->text(25.0, 26.6, "〒123-4567", 10);
     const bool ended = sheet->end();
     QDir::setCurrent(previous);
 

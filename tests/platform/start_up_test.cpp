@@ -1,6 +1,7 @@
 #include <new_database.h>
 #include <screens/japanese.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +28,34 @@ TEST_F(NewDatabaseTest, NeverOverwritesAnExistingFile) {
     const QString missingFolder = dir() + "/no/such/folder/Vesmora.mdb";
     EXPECT_FALSE(createDatabaseFile(missingFolder).isEmpty());
     EXPECT_FALSE(QFile::exists(missingFolder));
+}
+
+// The tool's command line: an argument beginning with "-" is an option, never
+// a file name; only a plain name (or none) makes a file.
+TEST_F(NewDatabaseTest, OptionsAreNeverTakenForAFileName) {
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        bool usageOnOut, usageOnErr;
+        QString made;  // the file made in the current folder; empty: none
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, true, false, {}},         {{"-x"}, 2, false, true, {}},
+        {{"--foo"}, 2, false, true, {}},          {{"new.mdb", "--foo"}, 2, false, true, {}},
+        {{"a.mdb", "b.mdb"}, 2, false, true, {}}, {{"new.mdb"}, 0, false, false, "new.mdb"},
+    };
+    const QString usage = "使い方: vesmora-newdb [ファイル名]";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QStringList before = QDir(dir()).entryList(QDir::Files);
+        const NewDbRun run = runNewDb(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out.contains(usage), c.usageOnOut) << run.out.toStdString();
+        EXPECT_EQ(run.err.contains(usage), c.usageOnErr) << run.err.toStdString();
+        QStringList made = QDir(dir()).entryList(QDir::Files);
+        for (const QString& name : before) made.removeOne(name);
+        EXPECT_EQ(made, c.made.isEmpty() ? QStringList() : QStringList{c.made});
+    }
 }
 
 }  // namespace

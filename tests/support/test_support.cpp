@@ -62,6 +62,7 @@ void typeInto(QLineEdit* edit, const QString& text) {
 
 void resetScreens() {
     auto& registry = screens::ScreenRegistry::instance();
+    registry.setAvailableArea(std::nullopt);
     for (screens::Screen* s : registry.openScreens()) {
         s->setAttribute(Qt::WA_DeleteOnClose, false);
         s->close();

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 namespace printing {
@@ -18,72 +19,116 @@ LabelSheetFactory installedFactory;
 
 constexpr double kMillimetresPerInch = 25.4;
 
-// One QPrinter job, either on a printer or as a PDF file. The painter works
-// in device pixels with its origin at the paper's corner (full-page mode);
+// One job, either on a printer or as a PDF file. The painter works in device
+// pixels with its origin at the paper's corner (full page, no margins);
 // millimetres are converted here from the device's resolution rather than
 // by scaling the painter, because a scaled painter would scale the font's
 // point size as well.
+//
+// A PDF file is written by a QPdfWriter into a file this sheet holds: the
+// writer does not report a failed write, and a file that could not be
+// written whole must not count as printed.
 class PrinterSheet : public LabelSheet {
 public:
-    PrinterSheet(const QPrinterInfo& printer, const QString& pdfPath)
-        : printer_(printer, QPrinter::HighResolution), pdfPath_(pdfPath) {
-        if (!pdfPath_.isEmpty()) {
-            printer_.setOutputFormat(QPrinter::PdfFormat);
-            printer_.setOutputFileName(pdfPath_);
+    PrinterSheet(const QPrinterInfo& printer, const QString& pdfPath) : pdfPath_(pdfPath) {
+        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+        if (pdfPath_.isEmpty()) {
+            printer_ = std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
+            printer_->setDocName(QStringLiteral("宛名印刷"));
+            printer_->setFullPage(true);
+            printer_->setPageLayout(a4);
+            device_ = printer_.get();
+        } else {
+            file_.setFileName(pdfPath_);
+            if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                failed_ = true;
+                return;
+            }
+            pdf_ = std::make_unique<QPdfWriter>(&file_);
+            pdf_->setTitle(QStringLiteral("宛名印刷"));
+            pdf_->setResolution(1200);
+            pdf_->setPageLayout(a4);
+            device_ = pdf_.get();
         }
-        printer_.setDocName(QStringLiteral("宛名印刷"));
-        printer_.setFullPage(true);
-        printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        if (!painter_.begin(&printer_)) {
+        if (!painter_.begin(device_)) {
             failed_ = true;
             return;
         }
-        QFont font(QStringLiteral("Noto Sans CJK JP"));
-        font.setPointSizeF(10);
-        painter_.setFont(font);
         painter_.setPen(Qt::black);
-        ascent_ = QFontMetricsF(painter_.font(), &printer_).ascent();
-        pixelsPerMm_ = printer_.resolution() / kMillimetresPerInch;
+        pixelsPerMm_ = device_->logicalDpiY() / kMillimetresPerInch;
     }
 
     ~PrinterSheet() override {
         if (ended_) return;
         if (painter_.isActive()) {
-            printer_.abort();
+            if (printer_) printer_->abort();
             painter_.end();
         }
-        if (!pdfPath_.isEmpty()) QFile::remove(pdfPath_);
+        removePdf();
     }
 
-    void text(double xMm, double yMm, const QString& text) override {
+    void text(double xMm, double yMm, const QString& text, double points) override {
         if (failed_) return;
-        painter_.drawText(QPointF(xMm * pixelsPerMm_, yMm * pixelsPerMm_ + ascent_), text);
+        painter_.setFont(font(points));
+        const double ascent = QFontMetricsF(painter_.font(), device_).ascent();
+        painter_.drawText(QPointF(xMm * pixelsPerMm_, yMm * pixelsPerMm_ + ascent), text);
+    }
+
+    double widthMm(const QString& text, double points) const override {
+        if (!device_) return 0;
+        return QFontMetricsF(font(points), device_).horizontalAdvance(text) / pixelsPerMm_;
     }
 
     void newPage() override {
         if (failed_) return;
-        if (!printer_.newPage()) failed_ = true;
+        if (!device_->newPage()) failed_ = true;
     }
 
     bool end() override {
         if (ended_) return !failed_;
         ended_ = true;
         if (painter_.isActive() && !painter_.end()) failed_ = true;
-        const QPrinter::PrinterState state = printer_.printerState();
-        if (state == QPrinter::Aborted || state == QPrinter::Error) failed_ = true;
-        if (failed_ && !pdfPath_.isEmpty()) QFile::remove(pdfPath_);
+        if (printer_) {
+            const QPrinter::PrinterState state = printer_->printerState();
+            if (state == QPrinter::Aborted || state == QPrinter::Error) failed_ = true;
+        }
+        if (file_.isOpen()) {
+            // A write the disk refused leaves the file's error set; flushing
+            // first makes the last buffered block count too.
+            if (!file_.flush() || file_.error() != QFileDevice::NoError) writeFailed_ = failed_ = true;
+            file_.close();
+            if (file_.error() != QFileDevice::NoError) writeFailed_ = failed_ = true;
+        }
+        if (failed_) removePdf();
         return !failed_;
     }
+
+    bool writeFailed() const override { return writeFailed_; }
 
     QString pdfFile() const override { return pdfPath_; }
 
 private:
-    QPrinter printer_;
+    static QFont font(double points) {
+        QFont f(QStringLiteral("Noto Sans CJK JP"));
+        f.setPointSizeF(points);
+        return f;
+    }
+
+    void removePdf() {
+        if (pdfPath_.isEmpty()) return;
+        file_.close();
+        QFile::remove(pdfPath_);
+    }
+
+    std::unique_ptr<QPrinter> printer_;
+    QFile file_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    QPagedPaintDevice* device_ = nullptr;
     QPainter painter_;
     QString pdfPath_;
-    double ascent_ = 0;
     double pixelsPerMm_ = 1;
     bool failed_ = false;
+    bool writeFailed_ = false;
     bool ended_ = false;
 };
 

@@ -13,18 +13,27 @@ namespace printing {
 // Coordinates are measured from the top-left corner of the paper, not of the
 // printer's printable area: a sheet of pre-cut labels is laid out on the
 // paper, so a position must not move with the margins of whichever printer
-// is the default. Every text is 10 points, black, in a Japanese font, and its
-// top-left corner (the top of the line, not its baseline) lies at (x, y).
+// is the default. Every text is black, in a Japanese font, at the size given
+// in points (10 unless a line had to be set smaller to fit), and its top-left
+// corner (the top of the line, not its baseline) lies at (x, y).
 class LabelSheet {
 public:
+    static constexpr double kTextPoints = 10;
+
     virtual ~LabelSheet() = default;
 
-    virtual void text(double xMm, double yMm, const QString& text) = 0;
+    virtual void text(double xMm, double yMm, const QString& text, double points) = 0;
+    // How wide the text prints at that size, in millimetres.
+    virtual double widthMm(const QString& text, double points) const = 0;
     virtual void newPage() = 0;
     // Ends the job. False when it failed or was cancelled: nothing of it
-    // counts as printed. A sheet destroyed without end() is abandoned: the
-    // job is aborted where the printer allows it, and a PDF file is removed.
+    // counts as printed, and a PDF file of it is removed. A sheet destroyed
+    // without end() is abandoned: the job is aborted where the printer allows
+    // it, and a PDF file is removed.
     virtual bool end() = 0;
+    // After a failed end(): the PDF file was begun but could not be written
+    // whole (a full disk, a lost drive).
+    virtual bool writeFailed() const { return false; }
     // The PDF file written in place of a printer, as an absolute path; empty
     // when the job goes to a printer.
     virtual QString pdfFile() const = 0;

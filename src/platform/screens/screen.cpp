@@ -1,7 +1,11 @@
 #include "screen.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QPushButton>
+#include <QRect>
+#include <QTableView>
 #include <exception>
 
 #include "../database/database_error.h"
@@ -26,6 +30,55 @@ QPushButton* Screen::makeCloseButton(const QString& objectName, const QString& c
 }
 
 void Screen::closeButton() { closeScreen(); }
+
+void Screen::fitToArea(const QRect& area) {
+    // The window manager's title bar and border, which the screen's own size
+    // does not include; before the first show no platform can tell them.
+    const QMargins frame(4, 32, 4, 4);
+    ensurePolished();
+    if (layout()) layout()->activate();
+    const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+    const QSize room = area.size().shrunkBy(frame);
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) return;
+
+    // A grid keeps its own size as its largest and scrolls below it, and so
+    // does any fixed-size box holding it; the rest of the screen keeps its
+    // size, so the layout takes the room from the grids. A screen without a
+    // grid, or whose other boxes alone are too big, gives up room from its
+    // list boxes too, which scroll as well.
+    const auto relax = [this](QWidget* view) {
+        if (view->window() != this) return;  // a combo box's drop-down
+        for (QWidget* w = view; w && w != this; w = w->parentWidget()) {
+            const QSize min = w->minimumSize(), max = w->maximumSize();
+            const bool fixedWidth = min.width() == max.width(), fixedHeight = min.height() == max.height();
+            if (!fixedWidth && !fixedHeight) continue;
+            if (fixedWidth) w->setMinimumWidth(std::min(max.width(), 120));
+            if (fixedHeight) w->setMinimumHeight(std::min(max.height(), 40));
+            QSizePolicy policy = w->sizePolicy();
+            if (fixedWidth) policy.setHorizontalPolicy(QSizePolicy::Expanding);
+            if (fixedHeight) policy.setVerticalPolicy(QSizePolicy::Expanding);
+            w->setSizePolicy(policy);
+        }
+    };
+    const auto fitsNow = [this, &room] {
+        if (!layout()) return true;
+        layout()->invalidate();
+        const QSize min = layout()->totalMinimumSize();
+        return min.width() <= room.width() && min.height() <= room.height();
+    };
+    for (QTableView* grid : findChildren<QTableView*>()) relax(grid);
+    if (!fitsNow())
+        for (QAbstractItemView* list : findChildren<QAbstractItemView*>()) relax(list);
+    if (layout()) layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+        setMinimumSize(layout()->minimumSize());
+    }
+    resize(wanted.boundedTo(room).expandedTo(minimumSize()));
+    move(area.topLeft());
+}
 
 bool runGuarded(const QString& title, const std::function<void()>& handler) {
     const QString unexpected = QStringLiteral("予期しないエラーが発生しました。処理は行われませんでした。");

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QRect;
 class QPushButton;
 
 namespace screens {
@@ -40,6 +41,12 @@ public:
 
     // Runs once when the screen is asked for and not yet open.
     virtual void load() {}
+
+    // Before its first show: a screen whose size does not fit the area (with
+    // room for the title bar and frame the window manager adds) is fitted to
+    // it and can be resized, its grids giving up the room and scrolling, so
+    // that no button lies off the screen. A screen that fits is left as it is.
+    void fitToArea(const QRect& area);
 
     // 終了 (CloseButton): closes without asking and without saving. Screens
     // that do one more thing first override beforeClose().

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTimer>
 
 #include "screen.h"
@@ -49,6 +50,11 @@ Screen* ScreenRegistry::create(const QString& name) {
         delete screen;
         return nullptr;
     }
+    const QScreen* display = screen->screen();
+    if (availableArea_)
+        screen->fitToArea(*availableArea_);
+    else if (display)
+        screen->fitToArea(display->availableGeometry());
     return screen;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 
@@ -45,6 +47,10 @@ public:
     // once the screen is shown and its loop is running.
     void setModalHook(std::function<void(Screen&)> hook) { modalHook_ = std::move(hook); }
 
+    // The screen area that windows open in: the primary screen's, less its
+    // panels. Tests stand in another (an office laptop with its panel).
+    void setAvailableArea(std::optional<QRect> area) { availableArea_ = area; }
+
     // Called by Screen when it closes.
     void closed(Screen* screen);
 
@@ -59,6 +65,7 @@ private:
     QList<std::pair<Screen*, QEventLoop*>> waiting_;
     int modalDepth_ = 0;
     std::function<void(Screen&)> modalHook_;
+    std::optional<QRect> availableArea_;
 };
 
 }  // namespace screens
