@@ -1,7 +1,10 @@
 #include "text_files.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "cp932.h"
 #include "csv_text.h"
@@ -31,6 +34,27 @@ QString canonicalPath(const QString& path) {
     if (!canonical.isEmpty()) return canonical;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return QDir(folder.isEmpty() ? info.absolutePath() : folder).absoluteFilePath(info.fileName());
+}
+
+namespace {
+
+enum class Lookup { Found, Missing, Unknown };
+
+Lookup lookUp(const QString& path, struct stat& st) {
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return Lookup::Found;
+    return errno == ENOENT || errno == ENOTDIR ? Lookup::Missing : Lookup::Unknown;
+}
+
+}  // namespace
+
+FileIdentity compareFiles(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    const Lookup la = lookUp(a, sa);
+    const Lookup lb = lookUp(b, sb);
+    if (la == Lookup::Missing || lb == Lookup::Missing) return FileIdentity::Different;
+    if (la == Lookup::Unknown || lb == Lookup::Unknown) return FileIdentity::Unknown;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? FileIdentity::Same : FileIdentity::Different;
 }
 
 bool Cp932RecordFile::create(const QString& path) {
