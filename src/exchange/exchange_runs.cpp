@@ -20,22 +20,41 @@ namespace {
 const QString kNumberInUse = QStringLiteral("同一檀家番号が存在します");
 const QString kPlotExists = QStringLiteral("同一区画+整理番号が存在します");
 
+// A rejected record's values as the error file holds them: the bytes each
+// value was read from, with the marks after them; a value the checks
+// rewrote (a date) in its new form.
+QList<QByteArray> errorBytes(const files::CsvReader& reader, const QStringList& asRead, const QStringList& line) {
+    QList<QByteArray> out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QString& value = line.at(i);
+        if (i < asRead.size() && value.startsWith(asRead.at(i))) {
+            const QString marks = value.mid(asRead.at(i).size());
+            if (marks == QString(kErrorMark).repeated(marks.size() / kErrorMark.size())) {
+                out << reader.bytesOf(static_cast<int>(i)) + files::encodeCp932(marks);
+                continue;
+            }
+        }
+        out << files::encodeCp932(value);
+    }
+    return out;
+}
+
 // Goes through the file's records: `handle` checks and writes one record
 // and returns the reason it was rejected (empty: stored).
 template <class Handle>
 ImportCounts eachRecord(const QByteArray& file, files::Cp932RecordFile& errors, const Handle& handle) {
     ImportCounts counts;
-    const QString text = files::decodeCp932(file);
-    const bool undecodable = files::holdsUndecodableBytes(text);
-    files::CsvReader reader(text);
+    files::CsvReader reader(file);
     while (!reader.atEnd()) {
         QStringList values = reader.readRecord(kValueCount);
+        const QStringList asRead = values;
         ++counts.read;
-        QString reason = checkRecordForm(values, undecodable);
+        QString reason = checkRecordForm(values);
         if (reason.isEmpty()) reason = handle(values);
         if (reason.isEmpty()) continue;
         ++counts.rejected;
-        errors.write(errorLine(values, reason));
+        errors.write(errorBytes(reader, asRead, errorLine(values, reason)));
     }
     errors.close();
     return counts;

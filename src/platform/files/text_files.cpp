@@ -69,6 +69,11 @@ int Cp932RecordFile::write(const QStringList& values) {
     return replaced;
 }
 
+void Cp932RecordFile::write(const QList<QByteArray>& values) {
+    pending_ += csvBytesLine(values);
+    if (pending_.size() >= kBlock) flush();
+}
+
 void Cp932RecordFile::flush() {
     if (pending_.isEmpty()) return;
     if (file_.write(pending_) != pending_.size()) {

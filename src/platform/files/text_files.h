@@ -46,6 +46,8 @@ public:
     // Writes one record; returns how many characters CP932 could not hold
     // and became "〓". Throws FileError when the file cannot be written.
     int write(const QStringList& values);
+    // Writes one record of values that are CP932 bytes already.
+    void write(const QList<QByteArray>& values);
     // Flushes and closes; throws FileError when the rest cannot be written.
     void close();
 
