@@ -61,12 +61,13 @@ ImportCounts eachRecord(const QByteArray& file, files::Cp932RecordFile& errors, 
 }
 
 QString importMessage(const QString& subject, const ImportCounts& counts) {
-    if (counts.rejected > 0)
-        return QStringLiteral("%1 %2 件中 %3 がエラーで登録されませんでした")
-            .arg(subject)
-            .arg(counts.read)
-            .arg(counts.rejected);
-    return QStringLiteral("%1 %2 件を登録しました").arg(subject).arg(counts.read);
+    QString text = counts.rejected > 0 ? QStringLiteral("%1 %2 件中 %3 がエラーで登録されませんでした")
+                                             .arg(subject)
+                                             .arg(counts.read)
+                                             .arg(counts.rejected)
+                                       : QStringLiteral("%1 %2 件を登録しました").arg(subject).arg(counts.read);
+    if (counts.kept) text += QStringLiteral("\n登録できたデータがないため、元のデータはそのまま残しました。");
+    return text;
 }
 
 QString exportMessage(const QString& subject, const ExportCounts& counts) {
@@ -109,7 +110,7 @@ ImportCounts importHouseholdFile(db::Database& db, const QByteArray& file, recor
                                  files::Cp932RecordFile& errors, const QDate& today) {
     const bool numbersFromFile = rule != records::HouseholdImportRule::IssueNumbers;
     ImportCounts counts;
-    records::importHouseholds(db, rule, [&](const records::HouseholdImportWriter& write) {
+    const bool committed = records::importHouseholds(db, rule, [&](const records::HouseholdImportWriter& write) {
         // Learning looks through the whole category; a district learnt
         // once in the run is there for every later record.
         QSet<QString> learnt;
@@ -134,13 +135,14 @@ ImportCounts importHouseholdFile(db::Database& db, const QByteArray& file, recor
             return QString();
         });
     });
+    counts.kept = !committed;
     return counts;
 }
 
 ImportCounts importGraveFile(db::Database& db, const QByteArray& file, records::GraveImportRule rule,
                              files::Cp932RecordFile& errors, const QDate& today) {
     ImportCounts counts;
-    records::importGraves(db, rule, [&](const records::GraveImportWriter& write) {
+    const bool committed = records::importGraves(db, rule, [&](const records::GraveImportWriter& write) {
         counts = eachRecord(file, errors, [&](QStringList& values) -> QString {
             QString reason = ValidateGraveRecord(values);
             if (!reason.isEmpty()) return reason;
@@ -157,6 +159,7 @@ ImportCounts importGraveFile(db::Database& db, const QByteArray& file, records::
             return QString();
         });
     });
+    counts.kept = !committed;
     return counts;
 }
 
