@@ -120,12 +120,11 @@ QStringList graveValues(const records::GravePlot& row) {
             row.tblhak_biko};
 }
 
-QString checkRecordForm(QStringList& values, bool mayHoldUndecodableBytes) {
+QString checkRecordForm(QStringList& values) {
     if (values.size() < kValueCount) {
         while (values.size() < kValueCount) values << QString();
         return QStringLiteral("項目数が不足しています");
     }
-    if (!mayHoldUndecodableBytes) return QString();
     bool undecodable = false;
     for (int n = 1; n <= kValueCount; ++n) {
         if (!files::holdsUndecodableBytes(v(values, n))) continue;

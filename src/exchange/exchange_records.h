@@ -27,9 +27,8 @@ QStringList graveValues(const records::GravePlot& row);
 // Checks that both imports run before their own: a record cut short by the
 // end of the file ("項目数が不足しています", filled up to 17 empty values, no
 // value marked), and values holding bytes that are no CP932 character
-// ("文字コードが正しくありません", each such value marked). A file found to
-// hold no such byte at all need not have each value looked through.
-QString checkRecordForm(QStringList& values, bool mayHoldUndecodableBytes = true);
+// ("文字コードが正しくありません", each such value marked).
+QString checkRecordForm(QStringList& values);
 
 // The household import's checks, in order; only the first failure marks
 // and reports. numbersFromFile: the numbers are taken from the file (入力).

@@ -20,34 +20,54 @@ namespace {
 const QString kNumberInUse = QStringLiteral("同一檀家番号が存在します");
 const QString kPlotExists = QStringLiteral("同一区画+整理番号が存在します");
 
+// A rejected record's values as the error file holds them: the bytes each
+// value was read from, with the marks after them; a value the checks
+// rewrote (a date) in its new form.
+QList<QByteArray> errorBytes(const files::CsvReader& reader, const QStringList& asRead, const QStringList& line) {
+    QList<QByteArray> out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QString& value = line.at(i);
+        if (i < asRead.size() && value.startsWith(asRead.at(i))) {
+            const QString marks = value.mid(asRead.at(i).size());
+            if (marks == QString(kErrorMark).repeated(marks.size() / kErrorMark.size())) {
+                out << reader.bytesOf(static_cast<int>(i)) + files::encodeCp932(marks);
+                continue;
+            }
+        }
+        out << files::encodeCp932(value);
+    }
+    return out;
+}
+
 // Goes through the file's records: `handle` checks and writes one record
 // and returns the reason it was rejected (empty: stored).
 template <class Handle>
 ImportCounts eachRecord(const QByteArray& file, files::Cp932RecordFile& errors, const Handle& handle) {
     ImportCounts counts;
-    const QString text = files::decodeCp932(file);
-    const bool undecodable = files::holdsUndecodableBytes(text);
-    files::CsvReader reader(text);
+    files::CsvReader reader(file);
     while (!reader.atEnd()) {
         QStringList values = reader.readRecord(kValueCount);
+        const QStringList asRead = values;
         ++counts.read;
-        QString reason = checkRecordForm(values, undecodable);
+        QString reason = checkRecordForm(values);
         if (reason.isEmpty()) reason = handle(values);
         if (reason.isEmpty()) continue;
         ++counts.rejected;
-        errors.write(errorLine(values, reason));
+        errors.write(errorBytes(reader, asRead, errorLine(values, reason)));
     }
     errors.close();
     return counts;
 }
 
 QString importMessage(const QString& subject, const ImportCounts& counts) {
-    if (counts.rejected > 0)
-        return QStringLiteral("%1 %2 件中 %3 がエラーで登録されませんでした")
-            .arg(subject)
-            .arg(counts.read)
-            .arg(counts.rejected);
-    return QStringLiteral("%1 %2 件を登録しました").arg(subject).arg(counts.read);
+    QString text = counts.rejected > 0 ? QStringLiteral("%1 %2 件中 %3 がエラーで登録されませんでした")
+                                             .arg(subject)
+                                             .arg(counts.read)
+                                             .arg(counts.rejected)
+                                       : QStringLiteral("%1 %2 件を登録しました").arg(subject).arg(counts.read);
+    if (counts.kept) text += QStringLiteral("\n登録できたデータがないため、元のデータはそのまま残しました。");
+    return text;
 }
 
 QString exportMessage(const QString& subject, const ExportCounts& counts) {
@@ -90,7 +110,7 @@ ImportCounts importHouseholdFile(db::Database& db, const QByteArray& file, recor
                                  files::Cp932RecordFile& errors, const QDate& today) {
     const bool numbersFromFile = rule != records::HouseholdImportRule::IssueNumbers;
     ImportCounts counts;
-    records::importHouseholds(db, rule, [&](const records::HouseholdImportWriter& write) {
+    const bool committed = records::importHouseholds(db, rule, [&](const records::HouseholdImportWriter& write) {
         // Learning looks through the whole category; a district learnt
         // once in the run is there for every later record.
         QSet<QString> learnt;
@@ -115,13 +135,14 @@ ImportCounts importHouseholdFile(db::Database& db, const QByteArray& file, recor
             return QString();
         });
     });
+    counts.kept = !committed;
     return counts;
 }
 
 ImportCounts importGraveFile(db::Database& db, const QByteArray& file, records::GraveImportRule rule,
                              files::Cp932RecordFile& errors, const QDate& today) {
     ImportCounts counts;
-    records::importGraves(db, rule, [&](const records::GraveImportWriter& write) {
+    const bool committed = records::importGraves(db, rule, [&](const records::GraveImportWriter& write) {
         counts = eachRecord(file, errors, [&](QStringList& values) -> QString {
             QString reason = ValidateGraveRecord(values);
             if (!reason.isEmpty()) return reason;
@@ -138,6 +159,7 @@ ImportCounts importGraveFile(db::Database& db, const QByteArray& file, records::
             return QString();
         });
     });
+    counts.kept = !committed;
     return counts;
 }
 

@@ -17,6 +17,9 @@ namespace exchange {
 struct ImportCounts {
     int read = 0;
     int rejected = 0;
+    // A run that deletes the register first and then stored no record
+    // changes nothing: the register stays as it was.
+    bool kept = false;
 };
 
 // Reads the records of a household exchange file (CP932 bytes), checks and

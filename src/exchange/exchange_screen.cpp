@@ -45,10 +45,12 @@ void ExchangeScreen::say(const QString& text) const { messages::plain(messageTit
 bool ExchangeScreen::unfitOutput(const FileChooserPanel& output, const FileChooserPanel* input) {
     if (output.fileName().isEmpty()) return true;
     // Creating the output anew would empty the file it is to read, or the
-    // database file itself.
-    const QString out = files::canonicalPath(output.filePath());
-    if (out == files::canonicalPath(db::Database::filePath())) return true;
-    return input && !input->fileName().isEmpty() && out == files::canonicalPath(input->filePath());
+    // database file itself, under whatever name it is given; a name that
+    // cannot be told apart from them is not written either.
+    const QString out = output.filePath();
+    if (files::compareFiles(out, db::Database::filePath()) != files::FileIdentity::Different) return true;
+    return input && !input->fileName().isEmpty() &&
+           files::compareFiles(out, input->filePath()) != files::FileIdentity::Different;
 }
 
 void ExchangeScreen::reportingFileErrors(const std::function<void()>& body) {

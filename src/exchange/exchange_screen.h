@@ -35,8 +35,10 @@ protected:
     // A box without icon under the screen's title.
     void say(const QString& text) const;
 
-    // True when the output panel names no file, the input file or the
-    // database file: a file the run must not create anew.
+    // True when the output panel names no file, or the input file or the
+    // database file under any of their names (compared by device and inode),
+    // or a name that cannot be told apart from them: a file the run must not
+    // create anew.
     static bool unfitOutput(const FileChooserPanel& output, const FileChooserPanel* input);
 
     // Runs the body; a file that could not be written is reported in a box

@@ -400,12 +400,14 @@ HouseholdImportWrite writeUnderIssuedNumber(db::Database& db, detail::NumberRun&
 
 }  // namespace
 
-void importHouseholds(db::Database& db, HouseholdImportRule rule,
+bool importHouseholds(db::Database& db, HouseholdImportRule rule,
                       const std::function<void(const HouseholdImportWriter&)>& run) {
     db::Transaction transaction(db);
-    if (rule == HouseholdImportRule::IssueNumbers) db.execute(QStringLiteral("DELETE FROM tbl_danka"));
+    const bool deletesFirst = rule == HouseholdImportRule::IssueNumbers;
+    if (deletesFirst) db.execute(QStringLiteral("DELETE FROM tbl_danka"));
     detail::NumberRun numbers(db, CounterName::檀家);
-    const HouseholdImportWriter write = [&db, &numbers, rule](Household& record) {
+    int stored = 0;
+    const HouseholdImportWriter writeOne = [&db, &numbers, rule](Household& record) {
         switch (rule) {
             case HouseholdImportRule::IssueNumbers:
                 return writeUnderIssuedNumber(db, numbers, record);
@@ -417,9 +419,16 @@ void importHouseholds(db::Database& db, HouseholdImportRule rule,
         }
         return insertHouseholdIfFree(db, record) ? HouseholdImportWrite::Stored : HouseholdImportWrite::NumberInUse;
     };
+    const HouseholdImportWriter write = [&writeOne, &stored](Household& record) {
+        const HouseholdImportWrite result = writeOne(record);
+        if (result == HouseholdImportWrite::Stored) ++stored;
+        return result;
+    };
     run(write);
+    if (deletesFirst && stored == 0) return false;
     numbers.finish();
     transaction.commit();
+    return true;
 }
 
 bool walkAllHouseholds(db::Database& db, const std::function<void(const Household&)>& visit) {

@@ -292,8 +292,10 @@ using HouseholdImportWriter = std::function<HouseholdImportWrite(Household& reco
 // counter stay); then `run` writes its records through the writer and
 // everything it did, also through other records calls on `db`, is committed
 // when it returns. An exception, or a program killed meanwhile, leaves the
-// tables as they were before the run.
-void importHouseholds(db::Database& db, HouseholdImportRule rule,
+// tables as they were before the run. With IssueNumbers a run that stores
+// not one record (a file in another encoding, say) would only have emptied
+// the register: it rolls back instead and returns false.
+bool importHouseholds(db::Database& db, HouseholdImportRule rule,
                       const std::function<void(const HouseholdImportWriter&)>& run);
 
 // Every household row in the order of idxdnk_no (rows without a number

@@ -273,11 +273,13 @@ void rewritePlot(db::Database& db, const GravePlot& record, qint64 rowid) {
 
 }  // namespace
 
-void importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run) {
+bool importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run) {
     db::Transaction transaction(db);
-    if (rule == GraveImportRule::DeleteFirst) db.execute(QStringLiteral("DELETE FROM tbl_ohaka"));
+    const bool deletesFirst = rule == GraveImportRule::DeleteFirst;
+    if (deletesFirst) db.execute(QStringLiteral("DELETE FROM tbl_ohaka"));
     detail::NumberRun numbers(db, CounterName::お墓);
-    const GraveImportWriter write = [&db, &numbers, rule](const GravePlot& record) {
+    int stored = 0;
+    const GraveImportWriter writeOne = [&db, &numbers, rule](const GravePlot& record) {
         if (rule != GraveImportRule::DeleteFirst) {
             const qint64 rowid = plotRowidAt(db, record.tblhak_banchi1, record.tblhak_banchi2);
             if (rowid != 0) {
@@ -288,9 +290,16 @@ void importGraves(db::Database& db, GraveImportRule rule, const std::function<vo
         }
         return addUnderNewNumber(db, numbers, record);
     };
+    const GraveImportWriter write = [&writeOne, &stored](const GravePlot& record) {
+        const GraveImportWrite result = writeOne(record);
+        if (result == GraveImportWrite::Stored) ++stored;
+        return result;
+    };
     run(write);
+    if (deletesFirst && stored == 0) return false;
     numbers.finish();
     transaction.commit();
+    return true;
 }
 
 bool walkAllPlots(db::Database& db, const std::function<void(const GravePlot&)>& visit) {

@@ -164,8 +164,9 @@ enum class GraveImportWrite {
 using GraveImportWriter = std::function<GraveImportWrite(const GravePlot& record)>;
 
 // One import run as one transaction, as importHouseholds: with DeleteFirst
-// every plot goes first (also plots tied to households; the counter stays).
-void importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run);
+// every plot goes first (also plots tied to households; the counter stays),
+// and a run that stores not one record rolls back and returns false.
+bool importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run);
 
 // Every plot in the order of idxhak_banchi12 (section, then lot, compared
 // as text; plots without a section or lot first), read in one statement.

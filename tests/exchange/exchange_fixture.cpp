@@ -31,7 +31,7 @@ std::vector<QStringList> ExchangeTest::linesOf(const QString& name) const {
     std::vector<QStringList> out;
     const QString text = files::decodeCp932(bytesOf(name));
     for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        files::CsvReader reader(line);
+        files::CsvReader reader(files::encodeCp932(line));
         out.push_back(reader.readRecord(100));
     }
     return out;

@@ -95,7 +95,8 @@ TEST_F(ImportTest, AHouseholdCounterAt32767RejectsEachRecordWithoutABox) {
     messages_.answer(true);
     importHouseholds({"自動"}, {household(1), household(2)});
     EXPECT_EQ(texts(), QStringList({"入力檀家番号は無視し、登録前に一旦全件削除します",
-                                    "檀家さん 2 件中 2 がエラーで登録されませんでした"}));
+                                    "檀家さん 2 件中 2 がエラーで登録されませんでした\n"
+                                    "登録できたデータがないため、元のデータはそのまま残しました。"}));
     EXPECT_EQ(linesOf("err.csv")[1], QStringList(household(2)) << "発番の更新ができません。DBの整合性を確認して下さい");
 }
 

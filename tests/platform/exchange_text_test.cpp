@@ -79,7 +79,7 @@ class CsvRead : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvRead, TakesValuesOneAfterTheOther) {
     const CsvCase& c = GetParam();
-    files::CsvReader reader(QString::fromUtf8(c.text));
+    files::CsvReader reader(QByteArray(c.text));
     std::vector<QStringList> got;
     while (!reader.atEnd()) got.push_back(reader.readRecord(c.count));
     ASSERT_EQ(got.size(), c.records.size());
@@ -92,30 +92,42 @@ TEST_P(CsvRead, TakesValuesOneAfterTheOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, CsvRead,
-    ::testing::Values(CsvCase{"crlf_lines", "\"a\",\"b\"\r\n\"c\",\"\"\r\n", 2, {{"a", "b"}, {"c", ""}}},
-                      CsvCase{"comma_and_line_end_inside_quotes", "\"a,b\",\"c\r\nd\"\r\n", 2, {{"a,b", "c\r\nd"}}},
-                      CsvCase{
-                          "doubled_quote_is_one_quote", "\"say \"\"hi\"\"\",\"\"\"\"\r\n", 2, {{"say \"hi\"", "\""}}},
-                      CsvCase{"cr_or_lf_alone_ends_a_line", "\"a\",\"b\"\r\"c\",\"d\"\n", 2, {{"a", "b"}, {"c", "d"}}},
-                      CsvCase{"blanks_and_unquoted_values", "  12 , x y ,\"z\"\r\n", 3, {{"12", "x y", "z"}}},
-                      CsvCase{"short_line_shifts_the_next",
-                              "\"1\",\"2\"\r\n\"3\",\"4\",\"5\"\r\n\"6\"\r\n",
-                              3,
-                              {{"1", "2", "3"}, {"4", "5", "6"}}},
-                      CsvCase{"trailing_blank_lines_end_the_file", "\"a\",\"b\"\r\n\r\n  \r\n\r\n", 2, {{"a", "b"}}},
-                      CsvCase{"partial_last_record", "\"a\",\"b\"\r\n\"c\"\r\n\r\n", 2, {{"a", "b"}, {"c"}}},
-                      CsvCase{"blank_line_inside_is_an_empty_value", "\"a\"\r\n\r\n\"b\"\r\n", 1, {{"a"}, {""}, {"b"}}},
-                      CsvCase{"text_after_closing_quote_is_dropped", "\"a\"x,\"b\"\r\n", 2, {{"a", "b"}}},
-                      CsvCase{"missing_closing_quote_takes_the_rest", "\"a,b\r\n", 2, {{"a,b\r\n"}}},
-                      CsvCase{"no_line_end_at_the_end", "\"a\",\"b\"", 2, {{"a", "b"}}},
-                      CsvCase{"empty_file", "", 17, {}}),
+    ::testing::Values(
+        CsvCase{"crlf_lines", "\"a\",\"b\"\r\n\"c\",\"\"\r\n", 2, {{"a", "b"}, {"c", ""}}},
+        CsvCase{"comma_and_line_end_inside_quotes", "\"a,b\",\"c\r\nd\"\r\n", 2, {{"a,b", "c\r\nd"}}},
+        CsvCase{"doubled_quote_is_one_quote", "\"say \"\"hi\"\"\",\"\"\"\"\r\n", 2, {{"say \"hi\"", "\""}}},
+        CsvCase{"cr_or_lf_alone_ends_a_line", "\"a\",\"b\"\r\"c\",\"d\"\n", 2, {{"a", "b"}, {"c", "d"}}},
+        CsvCase{"blanks_and_unquoted_values", "  12 , x y ,\"z\"\r\n", 3, {{"12", "x y", "z"}}},
+        CsvCase{"short_line_shifts_the_next",
+                "\"1\",\"2\"\r\n\"3\",\"4\",\"5\"\r\n\"6\"\r\n",
+                3,
+                {{"1", "2", "3"}, {"4", "5", "6"}}},
+        CsvCase{"trailing_blank_lines_end_the_file", "\"a\",\"b\"\r\n\r\n  \r\n\r\n", 2, {{"a", "b"}}},
+        CsvCase{"partial_last_record", "\"a\",\"b\"\r\n\"c\"\r\n\r\n", 2, {{"a", "b"}, {"c"}}},
+        CsvCase{"blank_line_inside_is_an_empty_value", "\"a\"\r\n\r\n\"b\"\r\n", 1, {{"a"}, {""}, {"b"}}},
+        CsvCase{"text_after_closing_quote_is_dropped", "\"a\"x,\"b\"\r\n", 2, {{"a", "b"}}},
+        CsvCase{"missing_closing_quote_takes_the_rest", "\"a,b\r\n", 2, {{"a,b\r\n"}}},
+        CsvCase{"no_line_end_at_the_end", "\"a\",\"b\"", 2, {{"a", "b"}}}, CsvCase{"empty_file", "", 17, {}},
+        CsvCase{"empty_last_value_after_a_comma", "a,b,\r\nc,,\r\nd,", 3, {{"a", "b", ""}, {"c", "", ""}, {"d", ""}}},
+        CsvCase{"old_program_lone_quote",
+                "\"1\",\"\"\",\"3\"\r\n\"4\",\"5\",\"\"\"\r\n\"7\",\"8\",\"9\"\r\n",
+                3,
+                {{"1", "", "3"}, {"4", "5", ""}, {"7", "8", "9"}}},
+        CsvCase{"old_program_value_ending_in_a_quote",
+                "\"1\",\"2\"\",\"3\"\r\n\"4\",\"5\",\"6\"\r\n",
+                3,
+                {{"1", "2", "3"}, {"4", "5", "6"}}},
+        CsvCase{"doubled_reading_kept_when_neither_fits",
+                "\"1\",\"2\"\"3\"\r\n\"4\",\"5\"\r\n",
+                3,
+                {{"1", "2\"3", "4"}, {"5"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvLine, QuotesEveryValueAndDoublesQuotesInside) {
     EXPECT_EQ(files::csvLine({"a\"b", "c,d", "", "12"}), QString("\"a\"\"b\",\"c,d\",\"\",\"12\"\r\n"));
     // What it writes reads back unchanged.
     const QStringList values = {"a\"b", "c,d\r\ne", "", " x "};
-    files::CsvReader reader(files::csvLine(values));
+    files::CsvReader reader(files::encodeCp932(files::csvLine(values)));
     EXPECT_EQ(reader.readRecord(4), values);
     EXPECT_TRUE(reader.atEnd());
 }

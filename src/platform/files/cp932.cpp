@@ -121,12 +121,15 @@ quint32 learnDecoded(const char* bytes, size_t length) {
 
 }  // namespace
 
-QString decodeCp932(const QByteArray& bytes) {
+QString decodeCp932(const QByteArray& bytes) { return decodeCp932(bytes.constData(), bytes.size()); }
+
+QString decodeCp932(const char* bytes, qsizetype size) {
     QString out;
-    out.resize(bytes.size());  // never more UTF-16 units than bytes
+    if (size == 0) return out;
+    out.resize(size);  // never more UTF-16 units than bytes
     Learnt& l = learnt();
-    const char* in = bytes.constData();
-    const char* const end = in + bytes.size();
+    const char* in = bytes;
+    const char* const end = in + size;
     char16_t* const outStart = reinterpret_cast<char16_t*>(out.data());
     char16_t* outPtr = outStart;
     while (in < end) {

@@ -12,6 +12,7 @@ namespace files {
 // kept as a code unit of its own, so that the text still shows where it went
 // wrong and encodes back to the very same bytes.
 QString decodeCp932(const QByteArray& bytes);
+QString decodeCp932(const char* bytes, qsizetype size);
 
 // True when the text holds a byte kept by decodeCp932 because it was no
 // CP932 character.

@@ -1,100 +1,148 @@
 #include "csv_text.h"
 
+#include <type_traits>
+
+#include "cp932.h"
+
 namespace files {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-}  // namespace
-
-CsvReader::CsvReader(QString text) : text_(std::move(text)) {}
-
-bool CsvReader::atEnd() const {
-    for (qsizetype i = pos_; i < text_.size(); ++i)
-        if (!isBlank(text_.at(i)) && !isLineEnd(text_.at(i))) return false;
-    return true;
-}
-
-QStringList CsvReader::readRecord(int count) {
-    QStringList values;
-    values.reserve(count);
-    // Blank lines after the last value end the text, also inside a record:
-    // they make no empty values of a short last record.
-    while (values.size() < count && !atEnd()) values << readValue();
-    return values;
-}
-
-// Past the comma or the line end that ends a value (CR LF counts once).
-void CsvReader::skipPastSeparator() {
-    const qsizetype n = text_.size();
-    while (pos_ < n && text_.at(pos_) != QLatin1Char(',') && !isLineEnd(text_.at(pos_))) ++pos_;
-    if (pos_ >= n) return;
-    const QChar c = text_.at(pos_++);
-    if (c == QLatin1Char('\r') && pos_ < n && text_.at(pos_) == QLatin1Char('\n')) ++pos_;
-}
-
-QString CsvReader::readValue() {
-    const qsizetype n = text_.size();
-    while (pos_ < n && isBlank(text_.at(pos_))) ++pos_;
-    if (pos_ < n && text_.at(pos_) == QLatin1Char('"')) {
-        ++pos_;
-        QString value;
-        for (;;) {
-            const qsizetype quote = text_.indexOf(QLatin1Char('"'), pos_);
-            const qsizetype end = quote < 0 ? n : quote;
-            // Most values hold no quote: taken in one piece.
-            if (value.isEmpty())
-                value = text_.mid(pos_, end - pos_);
-            else
-                value += QStringView(text_).mid(pos_, end - pos_);
-            if (quote < 0) {
-                // No closing quote: the rest of the text is the value.
-                pos_ = n;
-                return value;
-            }
-            pos_ = quote + 1;
-            if (pos_ < n && text_.at(pos_) == QLatin1Char('"')) {
-                value += QLatin1Char('"');
-                ++pos_;
-                continue;
-            }
-            break;
-        }
-        skipPastSeparator();
-        return value;
-    }
-    const qsizetype start = pos_;
-    while (pos_ < n && text_.at(pos_) != QLatin1Char(',') && !isLineEnd(text_.at(pos_))) ++pos_;
-    qsizetype end = pos_;
-    while (end > start && isBlank(text_.at(end - 1))) --end;
-    const QString value = text_.mid(start, end - start);
-    skipPastSeparator();
-    return value;
-}
-
-QString csvLine(const QStringList& values) {
+template <class Text>
+Text quotedLine(const QList<Text>& values) {
+    using Ch = std::remove_cvref_t<decltype(*Text().constData())>;
+    const Ch quote(u'"');
     // Room for every value with each of its characters a quote to double;
     // written through a pointer and cut to what was written.
     qsizetype room = 2;
-    for (const QString& v : values) room += 2 * v.size() + 3;
-    QString line(room, Qt::Uninitialized);
-    QChar* const start = line.data();
-    QChar* p = start;
+    for (const Text& v : values) room += 2 * v.size() + 3;
+    Text line(room, Qt::Uninitialized);
+    Ch* const start = line.data();
+    Ch* p = start;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0) *p++ = QLatin1Char(',');
-        *p++ = QLatin1Char('"');
-        for (const QChar c : values.at(i)) {
-            if (c == QLatin1Char('"')) *p++ = c;
+        if (i > 0) *p++ = Ch(u',');
+        *p++ = quote;
+        for (const Ch c : values.at(i)) {
+            if (c == quote) *p++ = c;
             *p++ = c;
         }
-        *p++ = QLatin1Char('"');
+        *p++ = quote;
     }
-    *p++ = QLatin1Char('\r');
-    *p++ = QLatin1Char('\n');
+    *p++ = Ch(u'\r');
+    *p++ = Ch(u'\n');
     line.resize(p - start);
     return line;
 }
+
+}  // namespace
+
+CsvReader::CsvReader(QByteArray bytes) : text_(std::move(bytes)) {}
+
+bool CsvReader::atEnd() const {
+    if (pos_ < lookedFrom_ || pos_ > content_) {
+        qsizetype i = pos_;
+        while (i < text_.size() && (isBlank(text_.at(i)) || isLineEnd(text_.at(i)))) ++i;
+        lookedFrom_ = pos_;
+        content_ = i;
+    }
+    return content_ >= text_.size();
+}
+
+QStringList CsvReader::readRecord(int count) {
+    const qsizetype start = pos_;
+    metDoubled_ = false;
+    QStringList values;
+    values.reserve(count);
+    if (readValues(count, Quotes::Doubled, values) || !metDoubled_) return values;
+    // A doubled quote ran a value on past where its line's values end: read
+    // as the old program wrote it, unless that fits no better.
+    const qsizetype after = pos_;
+    std::vector<Span> spans = std::move(spans_);
+    pos_ = start;
+    QStringList old;
+    old.reserve(count);
+    if (readValues(count, Quotes::FirstCloses, old)) return old;
+    pos_ = after;
+    spans_ = std::move(spans);
+    return values;
+}
+
+// True when all `count` values were read and the last one ended its line
+// (or the text).
+bool CsvReader::readValues(int count, Quotes quotes, QStringList& values) {
+    spans_.clear();
+    bool endedByComma = false;
+    while (values.size() < count) {
+        // Blank lines after the last value end the text, also inside a
+        // record: they make no empty values of a short last record. After a
+        // comma a value follows, if only an empty one.
+        if (!endedByComma && atEnd()) return false;
+        values << readValue(quotes, endedByComma);
+    }
+    return !endedByComma;
+}
+
+QByteArray CsvReader::bytesOf(int i) const {
+    const Span& s = spans_.at(static_cast<size_t>(i));
+    QByteArray bytes = text_.mid(s.from, s.to - s.from);
+    if (s.doubled) bytes.replace("\"\"", "\"");
+    return bytes;
+}
+
+// Past the comma or the line end that ends a value (CR LF counts once); true
+// when it was a comma.
+bool CsvReader::skipPastSeparator() {
+    const qsizetype n = text_.size();
+    while (pos_ < n && text_.at(pos_) != ',' && !isLineEnd(text_.at(pos_))) ++pos_;
+    if (pos_ >= n) return false;
+    const char c = text_.at(pos_++);
+    if (c == '\r' && pos_ < n && text_.at(pos_) == '\n') ++pos_;
+    return c == ',';
+}
+
+QString CsvReader::readValue(Quotes quotes, bool& endedByComma) {
+    const qsizetype n = text_.size();
+    const char* const data = text_.constData();
+    while (pos_ < n && isBlank(text_.at(pos_))) ++pos_;
+    if (pos_ < n && text_.at(pos_) == '"') {
+        const qsizetype from = ++pos_;
+        bool doubled = false;
+        qsizetype to = n;
+        for (;;) {
+            const qsizetype quote = text_.indexOf('"', pos_);
+            if (quote < 0) {
+                // No closing quote: the rest of the text is the value.
+                pos_ = n;
+                break;
+            }
+            pos_ = quote + 1;
+            if (quotes == Quotes::Doubled && pos_ < n && text_.at(pos_) == '"') {
+                doubled = true;
+                ++pos_;
+                continue;
+            }
+            to = quote;
+            break;
+        }
+        spans_.push_back({from, to, doubled});
+        metDoubled_ = metDoubled_ || doubled;
+        endedByComma = skipPastSeparator();
+        if (!doubled) return decodeCp932(data + from, to - from);
+        return decodeCp932(bytesOf(static_cast<int>(spans_.size()) - 1));
+    }
+    const qsizetype start = pos_;
+    while (pos_ < n && text_.at(pos_) != ',' && !isLineEnd(text_.at(pos_))) ++pos_;
+    qsizetype end = pos_;
+    while (end > start && isBlank(text_.at(end - 1))) --end;
+    spans_.push_back({start, end, false});
+    endedByComma = skipPastSeparator();
+    return decodeCp932(data + start, end - start);
+}
+
+QString csvLine(const QStringList& values) { return quotedLine(values); }
+QByteArray csvBytesLine(const QList<QByteArray>& values) { return quotedLine(values); }
 
 }  // namespace files

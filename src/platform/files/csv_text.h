@@ -1,24 +1,39 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Comma-separated records of quoted values, as the old office programs read
 // and write them with their sequential file statements.
 namespace files {
 
-// Reads values one after the other, whatever line they stand on:
+// Reads values one after the other from a file's CP932 bytes, whatever line
+// they stand on:
 // - blanks before a value are skipped;
 // - a value that begins with a double quote runs to the closing quote, with
 //   commas and line ends inside it; a doubled quote inside stands for one
 //   quote; reading then goes on after the next comma or line end;
 // - any other value runs to the next comma or line end (blanks after it
 //   dropped);
-// - a line end is CR LF, CR or LF and ends a value as a comma does.
+// - a line end is CR LF, CR or LF and ends a value as a comma does; a comma
+//   is always followed by a value, also an empty one at the end of a line.
+//
+// The old program wrote a quote inside a value as it stands, not doubled
+// (a lone ditto mark as `"""`), and read a quoted value up to the next quote,
+// passing over what follows up to the next comma or line end. A record whose
+// values do not end at a line end when doubled quotes are read as one quote,
+// but do when the first quote closes the value, is such a record and is
+// taken that way, as the old program took it.
+//
+// Comma, quote, blanks and line ends are never the second byte of a CP932
+// character, so the bytes are split where the text would be, and each value
+// is decoded by itself (decodeCp932).
 class CsvReader {
 public:
-    explicit CsvReader(QString text);
+    explicit CsvReader(QByteArray bytes);
 
     // True when nothing but blanks and line ends is left: blank lines at the
     // end of a file end it, they begin no record.
@@ -28,16 +43,35 @@ public:
     // record; blank lines at the end count as the end); none at the end.
     QStringList readRecord(int count);
 
-private:
-    QString readValue();
-    void skipPastSeparator();
+    // The bytes that value `i` (from 0) of the record last read was decoded
+    // from, as they stand in the file (a doubled quote as one quote).
+    QByteArray bytesOf(int i) const;
 
-    QString text_;
+private:
+    enum class Quotes { Doubled, FirstCloses };
+    struct Span {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        bool doubled = false;  // holds doubled quotes that stand for one
+    };
+    bool readValues(int count, Quotes quotes, QStringList& values);
+    QString readValue(Quotes quotes, bool& endedByComma);
+    bool skipPastSeparator();
+
+    QByteArray text_;
     qsizetype pos_ = 0;
+    std::vector<Span> spans_;
+    bool metDoubled_ = false;
+    // What atEnd last saw: from lookedFrom_ on, nothing but blanks and line
+    // ends before content_, so a run of blank lines is looked through once.
+    mutable qsizetype lookedFrom_ = -1;
+    mutable qsizetype content_ = -1;
 };
 
 // One record as a line: every value in double quotes (a quote inside doubled),
 // separated by commas, ended by CR LF.
 QString csvLine(const QStringList& values);
+// The same of values that are CP932 bytes already.
+QByteArray csvBytesLine(const QList<QByteArray>& values);
 
 }  // namespace files

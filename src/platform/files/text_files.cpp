@@ -1,7 +1,10 @@
 #include "text_files.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "cp932.h"
 #include "csv_text.h"
@@ -33,6 +36,27 @@ QString canonicalPath(const QString& path) {
     return QDir(folder.isEmpty() ? info.absolutePath() : folder).absoluteFilePath(info.fileName());
 }
 
+namespace {
+
+enum class Lookup { Found, Missing, Unknown };
+
+Lookup lookUp(const QString& path, struct stat& st) {
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return Lookup::Found;
+    return errno == ENOENT || errno == ENOTDIR ? Lookup::Missing : Lookup::Unknown;
+}
+
+}  // namespace
+
+FileIdentity compareFiles(const QString& a, const QString& b) {
+    struct stat sa {
+    }, sb{};
+    const Lookup la = lookUp(a, sa);
+    const Lookup lb = lookUp(b, sb);
+    if (la == Lookup::Missing || lb == Lookup::Missing) return FileIdentity::Different;
+    if (la == Lookup::Unknown || lb == Lookup::Unknown) return FileIdentity::Unknown;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? FileIdentity::Same : FileIdentity::Different;
+}
+
 bool Cp932RecordFile::create(const QString& path) {
     file_.setFileName(path);
     pending_.clear();
@@ -43,6 +67,11 @@ int Cp932RecordFile::write(const QStringList& values) {
     const int replaced = appendCp932(pending_, csvLine(values));
     if (pending_.size() >= kBlock) flush();
     return replaced;
+}
+
+void Cp932RecordFile::write(const QList<QByteArray>& values) {
+    pending_ += csvBytesLine(values);
+    if (pending_.size() >= kBlock) flush();
 }
 
 void Cp932RecordFile::flush() {

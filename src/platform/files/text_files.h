@@ -29,6 +29,15 @@ std::optional<QByteArray> readWholeFile(const QString& path);
 // compare equal.
 QString canonicalPath(const QString& path);
 
+// Whether two names are one file: the same device and inode (a hard link, a
+// name in another case on a case-folding mount, a symbolic link). A name
+// that does not exist is no second name of any file. Unknown when a name
+// may exist but cannot be looked at (a folder that may not be searched, a
+// loop of symbolic links): a caller about to write must not take that for
+// another file.
+enum class FileIdentity { Different, Same, Unknown };
+FileIdentity compareFiles(const QString& a, const QString& b);
+
 // A file of CSV records (csvLine) in CP932, created anew, empty.
 class Cp932RecordFile {
 public:
@@ -37,6 +46,8 @@ public:
     // Writes one record; returns how many characters CP932 could not hold
     // and became "〓". Throws FileError when the file cannot be written.
     int write(const QStringList& values);
+    // Writes one record of values that are CP932 bytes already.
+    void write(const QList<QByteArray>& values);
     // Flushes and closes; throws FileError when the rest cannot be written.
     void close();
 
