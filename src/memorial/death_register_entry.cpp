@@ -282,10 +282,6 @@ void 過去登::load() {
     代替り->setEnabled(registry.has(kSuccessionScreen));
     回忌外->setEnabled(registry.has(kIrregularServicesScreen));
 
-    FillMasterList(records::MasterCategory::続柄, frm11_続柄);
-    FillEraDateLists(*生年月日);
-    FillEraDateLists(*命日);
-
     const HandOverRecordFields& r = HandOverRecord;
     ScreenHouseholdNo = r.HouseholdNo;
     ScreenHouseholdName = r.HouseholdName;
@@ -293,17 +289,22 @@ void 過去登::load() {
     ScreenHeadName = r.HeadName;
     ScreenPerson = r.DeceasedName;
     if (ScreenHouseholdNo == 0) return;
-
-    LoadLivingFamily();
-    LoadRegisterNames();
     frm11_no->setText(QString::number(ScreenHouseholdNo));
     frm11_dankag->setText(ScreenHouseholdName);
     if (ScreenPerson.isEmpty()) {
         frm11_dankak->setText(ScreenHouseholdKana);
         showText(frm11_kankeisha, ScreenHeadName);
-    } else {
-        LoadEntry();
     }
+}
+
+void 過去登::loadFromFile() {
+    FillMasterList(records::MasterCategory::続柄, frm11_続柄);
+    FillEraDateLists(*生年月日);
+    FillEraDateLists(*命日);
+    if (ScreenHouseholdNo == 0) return;
+    LoadLivingFamily();
+    LoadRegisterNames();
+    if (!ScreenPerson.isEmpty()) LoadEntry();
 }
 
 void 過去登::LoadLivingFamily() {
