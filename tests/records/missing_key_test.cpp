@@ -21,7 +21,7 @@ namespace {
 // that lands on the neighbour instead of the key fails here.
 struct MissingKeyCase {
     const char* call;
-    const char* neighbour;      // the row just above the missing key
+    const char* neighbour;      // the row just above the missing key; statements by line
     const char* neighbourText;  // that row as text, read before and after
     // True when the call took the key for missing.
     std::function<bool(db::Database&)> run;
@@ -128,11 +128,19 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
         {"findPlot", "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2) VALUES (6, 'A', '10')",
          "SELECT group_concat(tblhak_no || tblhak_banchi1 || tblhak_banchi2) FROM tbl_ohaka",
          [](db::Database& db) { return !findPlot(db, 5); }},
+        // Plot 6 of the household goes while plot 5 is released, as if
+        // another program deleted it; plot 7 of another household is above.
+        {"releasePlotsOfHousehold",
+         "INSERT INTO tbl_ohaka (tblhak_no, tblhak_dnk_no, tblhak_haiki_kbn) VALUES (5, 3, 0), (6, 3, 0), (7, 9, 0)\n"
+         "CREATE TRIGGER gone AFTER DELETE ON tbl_ohaka WHEN OLD.tblhak_no = 5 "
+         "BEGIN DELETE FROM tbl_ohaka WHERE tblhak_no = 6; END",
+         "SELECT group_concat(tblhak_no || tblhak_dnk_no || tblhak_haiki_kbn) FROM tbl_ohaka WHERE tblhak_no = 7",
+         [](db::Database& db) { return releasePlotsOfHousehold(db, 3, kDay) == 1; }},
         {"firstPlotAt", "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2) VALUES (6, 'A', '10')",
          "SELECT group_concat(tblhak_no || tblhak_banchi1 || tblhak_banchi2) FROM tbl_ohaka",
          [](db::Database& db) { return !firstPlotAt(db, "A", "1"); }},
         {"addIssuedPlot",
-         "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2) VALUES (6, 'A', '10');"
+         "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2) VALUES (6, 'A', '10')\n"
          "INSERT INTO tbl_hatsuban VALUES (0, 'お墓', 4, 0)",
          "SELECT group_concat(tblhak_no || tblhak_banchi1 || tblhak_banchi2) FROM tbl_ohaka WHERE tblhak_no = 6",
          [](db::Database& db) {
@@ -181,9 +189,10 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
         for (const char* table : {"tbl_danka", "tbl_kazoku", "tbl_kakocho", "tbl_hohyo", "tbl_ohaka", "tbl_hatsuban"})
             sql(QString("DELETE FROM %1").arg(table));
         sql("DELETE FROM マスタ WHERE マ_区分 = 2");
+        sql("DROP TRIGGER IF EXISTS gone");
         if (*c.neighbour) {
             db::Database db;
-            for (const QString& statement : QString(c.neighbour).split(';')) db.execute(statement);
+            for (const QString& statement : QString(c.neighbour).split('\n')) db.execute(statement);
         }
         const QString before = scalar(c.neighbourText).toString();
         ASSERT_FALSE(before.isEmpty());
