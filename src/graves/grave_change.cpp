@@ -222,16 +222,15 @@ void お墓登::buildLayout() {
 }
 
 void お墓登::load() {
-    fillPlotDateLists(boxes);
     HandOverRecord.CheckMessage.clear();
-    if (HandOverRecord.HouseholdNo != 0) {
-        if (HandOverRecord.HouseholdKana.isEmpty())
-            LoadHousehold();
-        else
-            ShowHousehold();
-    }
+    if (HandOverRecord.HouseholdNo != 0 && !HandOverRecord.HouseholdKana.isEmpty()) ShowHousehold();
+    if (HandOverRecord.GraveNo != 0) frm13_haka_no->setText(QString::number(HandOverRecord.GraveNo));
+}
+
+void お墓登::loadFromFile() {
+    fillPlotDateLists(boxes);
+    if (HandOverRecord.HouseholdNo != 0 && HandOverRecord.HouseholdKana.isEmpty()) LoadHousehold();
     if (HandOverRecord.GraveNo != 0) {
-        frm13_haka_no->setText(QString::number(HandOverRecord.GraveNo));
         LookedUpGraveNo = HandOverRecord.GraveNo;
         LookUpPlot();
     }

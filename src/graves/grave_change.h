@@ -30,6 +30,7 @@ class お墓登 : public screens::Screen {
 public:
     お墓登();
     void load() override;
+    void loadFromFile() override;
 
     qint16 screenHouseholdNo() const { return ScreenHouseholdNo; }
     qint16 lookedUpGraveNo() const { return LookedUpGraveNo; }

@@ -118,11 +118,12 @@ void お墓新::buildLayout() {
 }
 
 void お墓新::load() {
+    if (HandOverRecord.GraveNo != 0) frm13_haka_no->setText(QString::number(HandOverRecord.GraveNo));
+}
+
+void お墓新::loadFromFile() {
     fillPlotDateLists(boxes);
-    if (HandOverRecord.GraveNo != 0) {
-        frm13_haka_no->setText(QString::number(HandOverRecord.GraveNo));
-        LookUpPlot();
-    }
+    if (HandOverRecord.GraveNo != 0) LookUpPlot();
 }
 
 void お墓新::LookUpPlot() {

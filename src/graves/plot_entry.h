@@ -27,6 +27,7 @@ class お墓新 : public screens::Screen {
 public:
     お墓新();
     void load() override;
+    void loadFromFile() override;
 
     qint16 screenGraveNo() const { return ScreenGraveNo; }
 

@@ -88,9 +88,12 @@ void 家族一::load() {
     auto& registry = screens::ScreenRegistry::instance();
     個別照会->setEnabled(registry.has(kMemberScreen) || registry.has(kDeathRegisterScreen));
 
-    ShowHouseholdHeader(*this, header);
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
+}
+
+void 家族一::loadFromFile() {
+    ShowHouseholdHeader(*this, header);
     showListedName(list->fillFirstPage());
 }
 

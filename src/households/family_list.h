@@ -30,6 +30,7 @@ class 家族一 : public screens::Screen {
 public:
     家族一();
     void load() override;
+    void loadFromFile() override;
 
     // The picked member: the name in the picked row and 0 living, 1 deceased.
     const QString& pickedMemberName() const { return PickedMemberName; }

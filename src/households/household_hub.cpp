@@ -337,14 +337,13 @@ void 檀家登::load() {
         const QVariant target = b->property("opens");
         if (target.isValid()) b->setEnabled(registry.has(target.toString()));
     }
-    FillMasterList(records::MasterCategory::地区, frm01_地区);
     frm01_eno->setText(QStringLiteral("0"));
-    if (HandOverRecord.HouseholdNo != 0) {
-        frm01_no->setText(QString::number(HandOverRecord.HouseholdNo));
-        lookUp();
-    } else {
-        frm01_no->setText(QStringLiteral("0"));
-    }
+    frm01_no->setText(QString::number(HandOverRecord.HouseholdNo));
+}
+
+void 檀家登::loadFromFile() {
+    FillMasterList(records::MasterCategory::地区, frm01_地区);
+    if (HandOverRecord.HouseholdNo != 0) lookUp();
 }
 
 std::optional<檀家登::HouseholdKey> 檀家登::readNumberBoxes() const {

@@ -36,6 +36,7 @@ class 檀家登 : public screens::Screen {
 public:
     檀家登();
     void load() override;
+    void loadFromFile() override;
 
     // The household key the number boxes hold.
     struct HouseholdKey {

@@ -191,7 +191,6 @@ QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
 
 void 代替当::load() {
     家族一覧->setEnabled(screens::ScreenRegistry::instance().has(kFamilyList));
-    FillMasterList(records::MasterCategory::地区, frm01_地区);
 
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
@@ -206,6 +205,10 @@ void 代替当::load() {
     frm01_fax->setText(HandOverRecord.Fax);
     frm01_地区->setEditText(HandOverRecord.District);
     frm01_biko->setText(HandOverRecord.HouseholdRemarks);
+}
+
+void 代替当::loadFromFile() {
+    FillMasterList(records::MasterCategory::地区, frm01_地区);
     LoadCandidates();
 }
 

@@ -32,6 +32,7 @@ class 代替当 : public screens::Screen {
 public:
     代替当();
     void load() override;
+    void loadFromFile() override;
 
     // Controls, named as their objectName.
     QLineEdit* frm01_no;

@@ -284,21 +284,23 @@ void 過去登::load() {
     代替り->setEnabled(registry.has(kSuccessionScreen));
     回忌外->setEnabled(registry.has(kIrregularServicesScreen));
 
-    FillMasterList(records::MasterCategory::続柄, frm11_続柄);
-    FillEraDateLists(*生年月日);
-    FillEraDateLists(*命日);
-
     const HandOverRecordFields& r = HandOverRecord;
     ScreenHouseholdNo = r.HouseholdNo;
     ScreenHouseholdName = r.HouseholdName;
     ScreenPerson = r.DeceasedName;
     if (ScreenHouseholdNo == 0) return;
-    ReadHouseholdOfNumber();
-
-    LoadLivingFamily();
-    LoadRegisterNames();
     frm11_no->setText(QString::number(ScreenHouseholdNo));
     frm11_dankag->setText(ScreenHouseholdName);
+}
+
+void 過去登::loadFromFile() {
+    FillMasterList(records::MasterCategory::続柄, frm11_続柄);
+    FillEraDateLists(*生年月日);
+    FillEraDateLists(*命日);
+    if (ScreenHouseholdNo == 0) return;
+    ReadHouseholdOfNumber();
+    LoadLivingFamily();
+    LoadRegisterNames();
     if (ScreenPerson.isEmpty()) {
         frm11_dankak->setText(ScreenHouseholdKana);
         showText(frm11_kankeisha, ScreenHeadName);

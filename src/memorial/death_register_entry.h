@@ -36,6 +36,7 @@ class 過去登 : public screens::Screen {
 public:
     過去登();
     void load() override;
+    void loadFromFile() override;
 
     const QString& screenPerson() const { return ScreenPerson; }
 

@@ -88,9 +88,12 @@ void 過去一::load() {
     個別照会->setEnabled(registry.has(kServicesScreen));
 
     Today = QDate::currentDate();
-    ShowHouseholdHeader(*this, header);
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
+}
+
+void 過去一::loadFromFile() {
+    ShowHouseholdHeader(*this, header);
     showListedName(list->fillFirstPage());
 }
 

@@ -31,6 +31,7 @@ class 過去一 : public screens::Screen {
 public:
     過去一();
     void load() override;
+    void loadFromFile() override;
 
     // Controls, named as their objectName. The household's boxes belong to
     // header; the grid frm21_tbl and the buttons 前ページ and 後ページ to list.

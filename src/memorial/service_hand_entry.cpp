@@ -72,15 +72,18 @@ void 法要外::buildLayout() {
 }
 
 void 法要外::load() {
-    form->fillLists();
     householdNo_ = HandOverRecord.HouseholdNo;
     householdName_ = HandOverRecord.HouseholdName;
     householdKana_ = HandOverRecord.HouseholdKana;
+    ShowHousehold();
+}
+
+void 法要外::loadFromFile() {
+    form->fillLists();
     {
         db::Database db;
         form->setSponsors(records::livingMemberNames(db, householdNo_, records::SponsorOrder::ByName));
     }
-    ShowHousehold();
     if (HandOverRecord.DeceasedName.isEmpty()) {
         LoadDeceasedList();
         return;

@@ -66,9 +66,10 @@ void 法要明::buildLayout() {
                         {更新, 削除, 終了});
 }
 
-void 法要明::load() {
+void 法要明::load() { key_ = {HandOverRecord.HouseholdNo, HandOverRecord.DeceasedName, HandOverRecord.ServiceDate}; }
+
+void 法要明::loadFromFile() {
     form->fillLists();
-    key_ = {HandOverRecord.HouseholdNo, HandOverRecord.DeceasedName, HandOverRecord.ServiceDate};
     {
         db::Database db;
         form->setSponsors(records::livingMemberNames(db, key_.no, records::SponsorOrder::ByBirthDate));

@@ -26,6 +26,7 @@ public:
     法要明();
     ~法要明() override;
     void load() override;
+    void loadFromFile() override;
 
     // Controls, named as their objectName. The household line and the other
     // boxes of the deceased belong to person, the service's boxes to form.

@@ -671,3 +671,68 @@ TEST_F(HubTest, SaveIsNotBlockedByAnotherScreensReadOfTheHouseholds) {
 }
 
 }  // namespace
+
+namespace {
+
+const QString kBrokenFile = "はこのプログラムのデータベースファイルではないか、壊れています";
+
+// A load that another program's hold on the file made fail leaves the
+// screen as it loads, so that it works once the file is back.
+TEST_F(HubTest, AFailedLoadLeavesTheScreenWorkingOnceTheFileIsBack) {
+    addHousehold(12, 0, "山田");
+    addPlot(3, 12, "A墓");
+    for (const FileTrouble trouble :
+         {FileTrouble::Locked, FileTrouble::Missing, FileTrouble::Emptied, FileTrouble::Broken}) {
+        for (const int handedOver : {0, 12}) {
+            SCOPED_TRACE(troubleName(trouble) + " " + std::to_string(handedOver));
+            if (trouble == FileTrouble::Locked && handedOver == 0) continue;  // each lock waits
+            HandOverRecord.HouseholdNo = handedOver;
+            TroubledFile file(dbPath(), trouble);
+            ASSERT_NE(openHub(), nullptr);
+            ASSERT_EQ(messages_.texts().size(), 1u);
+            EXPECT_EQ(messages_.shown()[0].title, kTitle);
+            messages_.clear();
+            EXPECT_EQ(box("frm01_no")->text(), QString::number(handedOver));
+            EXPECT_EQ(box("frm01_eno")->text(), "0");
+            file.restore();
+
+            if (handedOver == 0) type("frm01_no", "12");
+            click("照会");
+            expectOnlyMessages({});
+            EXPECT_EQ(box("frm01_dankag")->text(), "山田");
+            EXPECT_EQ(utf8(lines("frm01_haka_no")), utf8(QStringList({"3"})));
+            resetScreens();
+            registerHubScreens();
+        }
+    }
+}
+
+// A file emptied under the open screens is reported as a broken file at
+// opening is, however the look-up meets it, and is read again once back.
+TEST_F(HubTest, AFileEmptiedWhileOpenIsReportedAsBroken) {
+    addHousehold(12, 0, "山田");
+    addHousehold(14, 0, "鈴木");
+    for (const int handedOver : {0, 12}) {
+        SCOPED_TRACE(handedOver);
+        // Handed over, the load has looked the household up already, so
+        // its look-up is kept ready; otherwise it is worked out anew.
+        HandOverRecord.HouseholdNo = handedOver;
+        ASSERT_NE(openHub(), nullptr);
+        expectOnlyMessages({});
+        TroubledFile file(dbPath(), FileTrouble::Emptied);
+        type("frm01_no", "14");
+        click("照会");
+        ASSERT_EQ(messages_.texts().size(), 1u);
+        EXPECT_TRUE(messages_.texts()[0].contains(kBrokenFile)) << messages_.texts()[0].toStdString();
+        EXPECT_TRUE(messages_.texts()[0].contains(dir())) << messages_.texts()[0].toStdString();
+        messages_.clear();
+        file.restore();
+        click("照会");
+        expectOnlyMessages({});
+        EXPECT_EQ(box("frm01_dankag")->text(), "鈴木");
+        resetScreens();
+        registerHubScreens();
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <new_database.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -71,4 +72,71 @@ void resetScreens() {
     registry.removeAllFactories();
     registry.setModalHook({});
     QApplication::processEvents();
+}
+
+std::string troubleName(FileTrouble trouble) {
+    switch (trouble) {
+        case FileTrouble::Locked:
+            return "locked";
+        case FileTrouble::Missing:
+            return "missing";
+        case FileTrouble::Emptied:
+            return "emptied";
+        case FileTrouble::Broken:
+            return "broken";
+    }
+    return {};
+}
+
+namespace {
+
+void writeInPlace(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    // Truncating and writing keeps the inode, as a program that rewrites
+    // the file does.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TroubledFile::TroubledFile(const QString& path, FileTrouble trouble) : path_(path), trouble_(trouble) {
+    switch (trouble) {
+        case FileTrouble::Locked:
+            EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &locker_), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            break;
+        case FileTrouble::Missing:
+            EXPECT_TRUE(QFile::rename(path, path + ".away"));
+            break;
+        case FileTrouble::Emptied:
+        case FileTrouble::Broken: {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes_ = f.readAll();
+            f.close();
+            writeInPlace(path, trouble == FileTrouble::Emptied ? QByteArray() : QByteArray(bytes_.size(), 'x'));
+            break;
+        }
+    }
+}
+
+TroubledFile::~TroubledFile() { restore(); }
+
+void TroubledFile::restore() {
+    if (restored_) return;
+    restored_ = true;
+    switch (trouble_) {
+        case FileTrouble::Locked:
+            sqlite3_exec(locker_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(locker_);
+            break;
+        case FileTrouble::Missing:
+            EXPECT_TRUE(QFile::rename(path_ + ".away", path_));
+            break;
+        case FileTrouble::Emptied:
+        case FileTrouble::Broken:
+            writeInPlace(path_, bytes_);
+            break;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
 
 // Each test runs in its own temporary folder, made current, holding a fresh
 // "Vesmora.mdb" prepared from db/schema.sql, with the message double
@@ -28,6 +29,29 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString previousDir_;
+};
+
+// What another program does to "Vesmora.mdb" while the screens are open:
+// holds its lock, moves it away, empties it or writes over it in place.
+enum class FileTrouble { Locked, Missing, Emptied, Broken };
+std::string troubleName(FileTrouble trouble);
+
+// Brings the trouble on the file when made; restore() (at the latest the
+// destructor) puts the file back as it was, under the same name and inode.
+class TroubledFile {
+public:
+    TroubledFile(const QString& path, FileTrouble trouble);
+    ~TroubledFile();
+    TroubledFile(const TroubledFile&) = delete;
+    TroubledFile& operator=(const TroubledFile&) = delete;
+    void restore();
+
+private:
+    QString path_;
+    FileTrouble trouble_;
+    QByteArray bytes_;
+    struct sqlite3* locker_ = nullptr;
+    bool restored_ = false;
 };
 
 class QLineEdit;

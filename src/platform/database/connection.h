@@ -41,6 +41,10 @@ struct Connection {
     QString path;
     dev_t device = 0;
     ino_t inode = 0;
+    // The file's schema cookie when the connection opened it: another
+    // program that empties or replaces the file in place keeps the device
+    // and inode but not the cookie. -1 until the opening's check passed.
+    long long schemaVersion = -1;
     QHash<QString, Database::IndexInfo> indexes;
     QHash<QString, QStringList> columns;
 

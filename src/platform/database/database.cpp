@@ -14,9 +14,11 @@ namespace db {
 Connection::~Connection() {
     for (auto it = idle.begin(); it != idle.end(); ++it)
         for (const PreparedStatement& p : it.value()->idle) sqlite3_finalize(p.stmt);
+    // A walk whose index could not be read is left empty.
     for (auto it = walks.begin(); it != walks.end(); ++it)
-        for (auto sql = it.value()->sql.begin(); sql != it.value()->sql.end(); ++sql)
-            for (const PreparedStatement& p : sql->pool->idle) sqlite3_finalize(p.stmt);
+        if (it.value())
+            for (auto sql = it.value()->sql.begin(); sql != it.value()->sql.end(); ++sql)
+                for (const PreparedStatement& p : sql->pool->idle) sqlite3_finalize(p.stmt);
     if (handle) sqlite3_close_v2(handle);
 }
 
@@ -52,6 +54,19 @@ Place& place() {
 // How long an operation waits for another program's lock before it gives up
 // and tells the user.
 constexpr int kBusyTimeoutMs = 3000;
+
+// The schema cookie as the connection reads the file now; -1 when it cannot
+// be read. Read without the layer's statements, since a failure here must
+// not be reported again.
+long long schemaCookie(sqlite3* handle) {
+    sqlite3_stmt* stmt = nullptr;
+    long long cookie = -1;
+    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        cookie = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return cookie;
+}
 
 bool isLockCode(int code) {
     const int primary = code & 0xff;
@@ -106,7 +121,7 @@ sqlite3* Database::handle() const { return conn_->handle; }
 
 const std::shared_ptr<Connection>& Database::connection() const { return conn_; }
 
-void Database::dropConnection() {
+void Database::dropConnection() const {
     std::shared_ptr<Connection>& cached = cachedConnection();
     if (cached == conn_) cached.reset();
 }
@@ -152,6 +167,7 @@ void Database::open() {
     const QVariant tables = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
     if (tables.toLongLong() == 0) throw DatabaseError(messages::notADatabase(directory()));
     execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    conn->schemaVersion = schemaCookie(conn->handle);
     cached = conn;
 }
 
@@ -161,6 +177,7 @@ const Database::IndexInfo& Database::indexInfo(const QString& index) {
     IndexInfo info;
     info.table = scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index})
                      .toString();
+    if (info.table.isEmpty()) checkSchemaStillThere();
     Statement keys(*this, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
                    {index});
     while (keys.step()) {
@@ -201,6 +218,7 @@ void Database::fail(int code, const QString& context) const {
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
         throw DatabaseError(QStringLiteral("同じキーのデータが既に登録されています。処理は行われませんでした。"));
     }
+    if (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA) checkSchemaStillThere();
     if (primary == SQLITE_FULL) {
         throw DatabaseError(QStringLiteral("ディスクの空きが足りないため、データを保存できませんでした。"));
     }
@@ -208,6 +226,19 @@ void Database::fail(int code, const QString& context) const {
     if (!context.isEmpty()) text += QLatin1Char('\n') + context;
     if (!detail.isEmpty()) text += QStringLiteral("\n（詳細: %1）").arg(detail);
     throw DatabaseError(text);
+}
+
+void Database::checkSchemaStillThere() const {
+    if (!conn_ || !conn_->handle || conn_->schemaVersion < 0) return;
+    if (schemaCookie(conn_->handle) == conn_->schemaVersion) return;
+    // The file was emptied or replaced in place by another program: the
+    // device and inode are the same, so only a new connection sees it as
+    // an opening does.
+    dropConnection();
+    // Inside a transaction this connection may hold the file's lock, which
+    // would keep a second connection from reading it.
+    if (conn_->depth > 0) throw DatabaseError(messages::notADatabase(directory()));
+    const Database again;
 }
 
 int Database::execute(const QString& sql, const Params& params) {

@@ -66,7 +66,11 @@ private:
     friend class Transaction;
     void open();
     // Stops keeping this operation's connection for the next one.
-    void dropConnection();
+    void dropConnection() const;
+    // After a statement failed: when the file's schema is no longer the one
+    // this connection opened, drops the connection and checks the file as
+    // an opening does, throwing that opening's message.
+    void checkSchemaStillThere() const;
 
     std::shared_ptr<Connection> conn_;
 };

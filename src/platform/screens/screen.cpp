@@ -96,6 +96,10 @@ bool runGuarded(const QString& title, const std::function<void()>& handler) {
     return false;
 }
 
+void Screen::runLoad() {
+    if (guarded([this] { load(); })) guarded([this] { loadFromFile(); });
+}
+
 bool Screen::guarded(const std::function<void()>& handler) { return runGuarded(messageTitle(), handler); }
 
 void Screen::onClicked(QAbstractButton* button, std::function<void()> handler) {

@@ -39,8 +39,16 @@ public:
     QString messageTitle() const { return title_; }
     void setMessageTitle(const QString& title) { title_ = title; }
 
-    // Runs once when the screen is asked for and not yet open.
+    // The load step runs once when the screen is asked for and not yet
+    // open, in two parts: load() takes what the screen keeps from
+    // HandOverRecord and gives its boxes their first values without
+    // touching the file; loadFromFile() then reads the file. A read that
+    // fails (the file locked by another program, missing, emptied or
+    // broken) is shown and leaves the screen as load() set it, so that its
+    // buttons work once the file is back.
     virtual void load() {}
+    virtual void loadFromFile() {}
+    void runLoad();
 
     // Before its first show: a screen whose size does not fit the area (with
     // room for the title bar and frame the window manager adds) is fitted to

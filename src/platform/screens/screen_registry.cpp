@@ -44,7 +44,7 @@ Screen* ScreenRegistry::create(const QString& name) {
     if (factory == factories_.end()) return nullptr;
     Screen* screen = factory.value()();
     open_.insert(name, screen);
-    screen->guarded([screen] { screen->load(); });
+    screen->runLoad();
     if (screen->closeRequested()) {
         closed(screen);
         delete screen;
