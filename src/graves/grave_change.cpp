@@ -41,7 +41,7 @@ const QColor kLockedText{0, 0, 255};
 
 QLineEdit* lockedBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth) {
     QLineEdit* box = field_style::makeDisplayBox(parent, name, widthChars, !halfWidth);
-    box->setMaxLength(maxLength);
+    field_style::limitTyping(box, maxLength);
     field_style::setTextColour(box, kLockedText);
     return box;
 }

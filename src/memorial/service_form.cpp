@@ -120,13 +120,13 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     frm31_法要場所 = field_style::makePickBox(parent, QStringLiteral("frm31_法要場所"), 12);
     frm31_hoybikou = new QLineEdit(parent);
     frm31_hoybikou->setObjectName(QStringLiteral("frm31_hoybikou"));
-    frm31_hoybikou->setMaxLength(25);
+    field_style::limitTyping(frm31_hoybikou, 25);
     frm31_hoybikou->setFixedWidth(textWidth(parent, 25, true));
     frm31_ofuse = new QLineEdit(parent);
     frm31_ofuse->setObjectName(QStringLiteral("frm31_ofuse"));
     // Eight digits are typed; the box also holds them with their separators,
     // as the check and the load show them.
-    frm31_ofuse->setMaxLength(kOfferingDigits + 2);
+    field_style::limitTyping(frm31_ofuse, kOfferingDigits + 2);
     frm31_ofuse->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     frm31_ofuse->setAlignment(Qt::AlignRight);
     frm31_ofuse->setFixedWidth(textWidth(parent, 10, false));
