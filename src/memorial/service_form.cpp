@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -87,14 +86,7 @@ void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularN
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-std::optional<qint64> offeringAmount(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(R"(^\d{1,3}(,\d{3})*$|^\d+$)"));
-    const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
-    if (!form.match(plain).hasMatch()) return std::nullopt;
-    const QString digits = QString(plain).remove(QLatin1Char(','));
-    if (digits.size() > kOfferingDigits) return std::nullopt;
-    return digits.toLongLong();
-}
+std::optional<qint64> offeringAmount(const QString& text) { return yenAmount(text); }
 
 ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_(names.sponsorList) {
     booking = dateEntry(QStringLiteral("予約"), names.bookingDay, parent);
