@@ -231,8 +231,9 @@ void お墓登::load() {
             ShowHousehold();
     }
     if (HandOverRecord.GraveNo != 0) {
+        // The number handed over becomes the screen's own only when its
+        // look-up shows that grave (a refused switch shows none).
         frm13_haka_no->setText(QString::number(HandOverRecord.GraveNo));
-        LookedUpGraveNo = HandOverRecord.GraveNo;
         LookUpPlot();
     }
     FillGraveList();
