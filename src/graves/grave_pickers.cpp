@@ -138,7 +138,8 @@ void 紐区画::SelectSection() { ::SelectSection(frm21_block, *list, section_, 
           // Many graves share a marker name ("先祖代々之墓"): the number, by
           // which the query orders those, makes the key find each page's
           // first row again.
-          s.keyParts = {{QStringLiteral("tblhak_bohyo_mei"), widgets::KeyType::Text}, {kNoKey, widgets::KeyType::Int16}};
+          s.keyParts = {{QStringLiteral("tblhak_bohyo_mei"), widgets::KeyType::Text},
+                        {kNoKey, widgets::KeyType::Int16}};
           s.query = [](db::Database& db, const widgets::PageKey&) { return records::plotsWithMarkerName(db); };
           const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
           s.columns[1].headerAlignment = left;

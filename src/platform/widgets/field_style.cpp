@@ -1,7 +1,5 @@
 #include "field_style.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -9,6 +7,7 @@
 #include <QPalette>
 #include <QValidator>
 #include <QWidget>
+#include <algorithm>
 
 #include "../screens/screen.h"
 #include "era_date_entry.h"
