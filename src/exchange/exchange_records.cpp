@@ -1,6 +1,7 @@
 #include "exchange_records.h"
 
 #include <files/cp932.h>
+#include <input_check.h>
 #include <record_values.h>
 
 namespace exchange {
@@ -59,11 +60,7 @@ records::OptionalDate readDate(const QString& text) {
 }
 
 // A fee in whole yen, as the entry screens take it: up to eight digits.
-std::optional<qint64> readFee(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.size() > 8 || !allDigits(t)) return std::nullopt;
-    return t.toLongLong();
-}
+std::optional<qint64> readFee(const QString& text) { return yenAmount(text); }
 
 std::optional<qint16> readNumber(const QString& text, int lowest) {
     const QString t = text.trimmed();

@@ -3,6 +3,7 @@
 #include <database/database.h>
 #include <files/file_lists.h>
 #include <messages/messages.h>
+#include <widgets/field_style.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -15,18 +16,12 @@
 
 FileNameBox::FileNameBox(QWidget* parent) : QLineEdit(parent) {
     setInputMethodHints(Qt::ImhLatinOnly);
-    // The limit follows a longer picked name down as it is shortened, so
-    // that typing never makes a name longer than 10 characters or than the
-    // picked one.
-    setMaxLength(kTypedLimit);
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { setMaxLength(std::max(kTypedLimit, static_cast<int>(text.size()))); });
+    // Typing never makes a name longer than 10 characters or than the
+    // picked one, which goes in whole however long it is.
+    field_style::limitTyping(this, kTypedLimit);
 }
 
-void FileNameBox::setPickedName(const QString& name) {
-    setMaxLength(std::max(kTypedLimit, static_cast<int>(name.size())));
-    setText(name);
-}
+void FileNameBox::setPickedName(const QString& name) { setText(name); }
 
 namespace {
 

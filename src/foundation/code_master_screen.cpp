@@ -45,7 +45,7 @@ QLabel* requiredLabel(const QString& caption, const QString& name, QWidget* pare
 QLineEdit* box(const QString& name, int maxLength, int shownCharacters, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    field_style::limitTyping(edit, maxLength);
     const QFontMetrics metrics(edit->font());
     edit->setFixedWidth(metrics.horizontalAdvance(QString(shownCharacters, QChar(0x3042))) + 12);
     return edit;

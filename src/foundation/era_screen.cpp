@@ -54,7 +54,7 @@ QPushButton* button(const QString& caption, QWidget* parent) {
     fnen_nengo->setObjectName(QStringLiteral("fnen_nengo"));
     fnen_nengo->setFixedWidth(QFontMetrics(fnen_nengo->font()).horizontalAdvance(QString(8, QChar(0x3042))) + 12);
     fnen_snen = yearBox(QStringLiteral("fnen_snen"), this);
-    fnen_snen->setMaxLength(4);
+    field_style::limitTyping(fnen_snen, 4);
     fnen_enen = yearBox(QStringLiteral("fnen_enen"), this);
     西暦照会 = button(QStringLiteral("西暦照会"), this);
     年号照会 = button(QStringLiteral("年号照会"), this);

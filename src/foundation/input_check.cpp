@@ -1,5 +1,7 @@
 #include "input_check.h"
 
+#include <QRegularExpression>
+
 #include "hand_over_record.h"
 
 namespace {
@@ -56,3 +58,20 @@ void InputCheck::RequireText(QWidget* field, const QString& text, const QString&
 bool InputCheck::failed() const { return *checkFailed_ == kYes; }
 
 bool InputCheck::errorReported() const { return *errorReported_ == kYes; }
+
+std::optional<qint64> yenAmount(const QString& text) {
+    // NFKC folds full-width digits, signs, separators and blanks into ASCII.
+    static const QRegularExpression form(QStringLiteral("^\\+?(?=[0-9,]*\\.?[0-9])([0-9,]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = form.match(text.normalized(QString::NormalizationForm_KC).trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    // Worked out on the digits, not through a double, so that a long text
+    // can neither overflow nor round away from its value.
+    QString whole = m.captured(1).remove(QLatin1Char(','));
+    while (whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+    if (whole.size() > 8) return std::nullopt;
+    qint64 yen = whole.toLongLong();
+    const QString fraction = m.captured(2);
+    if (!fraction.isEmpty() && fraction.at(0) >= QLatin1Char('5')) ++yen;
+    if (yen > kLargestYenAmount) return std::nullopt;
+    return yen;
+}

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -62,3 +63,11 @@ private:
     QString* checkMessage_;
     QColor failingText_;
 };
+
+// An amount of yen as the fee boxes, the offering box and the grave import
+// all take it: full-width or half-width digits, an optional plus sign,
+// thousands separators, an optional decimal part rounded to the nearest yen,
+// blanks around it; at most kLargestYenAmount. Nothing for an empty text,
+// a negative amount or any other text.
+inline constexpr qint64 kLargestYenAmount = 99'999'999;
+std::optional<qint64> yenAmount(const QString& text);

@@ -41,7 +41,7 @@ const QColor kLockedText{0, 0, 255};
 
 QLineEdit* lockedBox(QWidget* parent, const QString& name, int maxLength, int widthChars, bool halfWidth) {
     QLineEdit* box = field_style::makeDisplayBox(parent, name, widthChars, !halfWidth);
-    box->setMaxLength(maxLength);
+    field_style::limitTyping(box, maxLength);
     field_style::setTextColour(box, kLockedText);
     return box;
 }
@@ -231,7 +231,8 @@ void お墓登::loadFromFile() {
     fillPlotDateLists(boxes);
     if (HandOverRecord.HouseholdNo != 0 && HandOverRecord.HouseholdKana.isEmpty()) LoadHousehold();
     if (HandOverRecord.GraveNo != 0) {
-        LookedUpGraveNo = HandOverRecord.GraveNo;
+        // The number handed over (shown by load) becomes the screen's own
+        // only when its look-up shows that grave (a refused switch shows none).
         LookUpPlot();
     }
     FillGraveList();

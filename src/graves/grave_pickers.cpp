@@ -135,7 +135,11 @@ void 紐区画::SelectSection() { ::SelectSection(frm21_block, *list, section_, 
 紐墓標::紐墓標()
     : GravePicker(QStringLiteral("紐墓標"), QStringLiteral("お墓紐付墓標"), QStringLiteral("お墓紐付･墓標"), [] {
           widgets::PagedListSettings s = commonSettings(QStringLiteral("お墓紐付･墓標"), 9.75);
-          s.keyParts = {{QStringLiteral("tblhak_bohyo_mei"), widgets::KeyType::Text}};
+          // Many graves share a marker name ("先祖代々之墓"): the number, by
+          // which the query orders those, makes the key find each page's
+          // first row again.
+          s.keyParts = {{QStringLiteral("tblhak_bohyo_mei"), widgets::KeyType::Text},
+                        {kNoKey, widgets::KeyType::Int16}};
           s.query = [](db::Database& db, const widgets::PageKey&) { return records::plotsWithMarkerName(db); };
           const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
           s.columns[1].headerAlignment = left;

@@ -190,9 +190,10 @@ void お墓新::RegisterPlot() {
     HandOverRecord.CheckFailed = QStringLiteral("0");
     const std::optional<qint16> issued = IssueNextNumber(records::CounterName::お墓, kTitle);
     if (!issued) return;
-    const qint16 previousRecordNo = HandOverRecord.GraveNo;
+    // The proposed number is shown, but it becomes the screen's own only
+    // once its plot is stored: after a stop here it may be another plot's,
+    // and 更新 or 削除 must not reach that one.
     frm13_haka_no->setText(QString::number(*issued));
-    ScreenGraveNo = HandOverRecord.GraveNo = *issued;
     if (!ValidatePlotInput(boxes, false)) {
         exclaim(HandOverRecord.CheckMessage);
         return;
@@ -213,6 +214,7 @@ void お墓新::RegisterPlot() {
     db::Database db;
     switch (records::addIssuedPlot(db, p)) {
         case records::NumberedAdd::Stored:
+            ScreenGraveNo = HandOverRecord.GraveNo = *issued;
             reading_ = records::findPlot(db, *issued);
             exclaim(kStored);
             return;
@@ -220,7 +222,6 @@ void お墓新::RegisterPlot() {
             // The number is another plot's, which this screen never read: it
             // keeps no number of its own, so the guard refuses 更新 and 削除.
             ScreenGraveNo = 0;
-            HandOverRecord.GraveNo = previousRecordNo;
             reading_.reset();
             exclaim(kNumberInUse);
             return;

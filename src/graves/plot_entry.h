@@ -17,8 +17,9 @@ class QRadioButton;
 // enters plots tied to no household under a number issued from the counter
 // お墓, and looks up, changes and deletes any plot by its management number.
 //
-// ScreenGraveNo is the number of the last look-up or 登録 press; 更新 and
-// 削除 act only while the number box holds it. The plot as last read (or as
+// ScreenGraveNo is the number of the plot last looked up or stored by
+// 登録; a number 登録 only proposed is not the screen's own. 更新 and 削除
+// act only while the number box holds it. The plot as last read (or as
 // this screen last stored it) is the screen's reading: a change is stored
 // only while the row is still as read. A 登録 that meets a number some plot
 // already has stores nothing and leaves the screen holding no number of its

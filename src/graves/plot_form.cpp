@@ -19,9 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
-#include <cmath>
 
 namespace {
 
@@ -112,14 +110,7 @@ bool ValidatePlotInput(const PlotBoxes& boxes, bool markerNameRequired) {
     return !check.failed();
 }
 
-std::optional<qint64> feeAmount(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(?=[0-9,]*\\.?[0-9])[0-9,]*(\\.[0-9]*)?\\s*$"));
-    if (!number.match(text).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(QString(text).remove(QLatin1Char(',')).trimmed(), &ok);
-    if (!ok) return std::nullopt;
-    return static_cast<qint64>(std::llround(value));
-}
+std::optional<qint64> feeAmount(const QString& text) { return yenAmount(text); }
 
 QString feeText(qint64 yen) {
     QLocale grouped = QLocale::c();

@@ -44,9 +44,8 @@ void fillPlotDateLists(const PlotBoxes& boxes);
 // marker name as well. A fee that passes is shown again as "##,##0".
 bool ValidatePlotInput(const PlotBoxes& boxes, bool markerNameRequired);
 
-// A fee box's text as whole yen: a number (grouping commas allowed, at most
-// one decimal point) taken to the nearest yen; nothing for an empty box or
-// any other text.
+// A fee box's text as whole yen, as every amount box takes it (yenAmount);
+// nothing for an empty box or any other text.
 std::optional<qint64> feeAmount(const QString& text);
 // "##,##0".
 QString feeText(qint64 yen);

@@ -140,7 +140,7 @@ void uncheck(QRadioButton* button) {
                     QStringLiteral("命日付"), QStringLiteral("命日YMD"));
 
     frm11_kyounen = makeDisplayBox(this, QStringLiteral("frm11_kyounen"), 3, false);
-    frm11_kyounen->setMaxLength(3);
+    field_style::limitTyping(frm11_kyounen, 3);
     frm11_kyounen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     frm11_kaimyoug = field_style::makeEntryBox(this, QStringLiteral("frm11_kaimyoug"), 25, false, 25);
     frm11_kaimyouk = field_style::makeEntryBox(this, QStringLiteral("frm11_kaimyouk"), 25, false, 25);
@@ -159,9 +159,9 @@ void uncheck(QRadioButton* button) {
     frm11_haka_soto = option(QStringLiteral("frm11_haka_soto"), QStringLiteral("境外"), Frame1);
     frm11_haka_no = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_no"), 6, true, 6);
     frm11_haka_banchi = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_banchi"), 12, false, 12);
-    frm11_haka_banchi->setMaxLength(25);
+    field_style::limitTyping(frm11_haka_banchi, 25);
     frm11_haka_blk2 = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_blk2"), 12, false, 12);
-    frm11_haka_blk2->setMaxLength(25);
+    field_style::limitTyping(frm11_haka_blk2, 25);
     frm11_haka2->setChecked(true);
     frm11_haka_nai->setChecked(true);
 

@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -89,14 +88,7 @@ void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularN
 
 constexpr int kSponsorRows = 4;
 
-std::optional<qint64> offeringAmount(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(R"(^\d{1,3}(,\d{3})*$|^\d+$)"));
-    const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
-    if (!form.match(plain).hasMatch()) return std::nullopt;
-    const QString digits = QString(plain).remove(QLatin1Char(','));
-    if (digits.size() > kOfferingDigits) return std::nullopt;
-    return digits.toLongLong();
-}
+std::optional<qint64> offeringAmount(const QString& text) { return yenAmount(text); }
 
 ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_(names.sponsorList) {
     booking = dateEntry(QStringLiteral("予約"), names.bookingDay, parent);
@@ -126,13 +118,13 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     frm31_法要場所 = field_style::makePickBox(parent, QStringLiteral("frm31_法要場所"), 12);
     frm31_hoybikou = new QLineEdit(parent);
     frm31_hoybikou->setObjectName(QStringLiteral("frm31_hoybikou"));
-    frm31_hoybikou->setMaxLength(25);
+    field_style::limitTyping(frm31_hoybikou, 25);
     frm31_hoybikou->setFixedWidth(textWidth(parent, 25, true));
     frm31_ofuse = new QLineEdit(parent);
     frm31_ofuse->setObjectName(QStringLiteral("frm31_ofuse"));
     // Eight digits are typed; the box also holds them with their separators,
     // as the check and the load show them.
-    frm31_ofuse->setMaxLength(kOfferingDigits + 2);
+    field_style::limitTyping(frm31_ofuse, kOfferingDigits + 2);
     frm31_ofuse->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     frm31_ofuse->setAlignment(Qt::AlignRight);
     frm31_ofuse->setFixedWidth(textWidth(parent, 10, false));

@@ -114,6 +114,6 @@ struct PersonBoxes {
 void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularName, ServiceForm& form,
                          const QList<QWidget*>& nameRow, const QList<QPushButton*>& buttons);
 
-// The offering as typed: up to eight digits, optionally with thousands
-// separators; no value for any other text.
+// The offering as typed, as every amount box takes it (yenAmount); no value
+// for any other text.
 std::optional<qint64> offeringAmount(const QString& text);

@@ -46,7 +46,7 @@ constexpr int kBookingDateItem = 5;
     frm31_zoknameg->setFixedSize(textWidth(this, 12, true) + 24, 70);
     frm31_hohyo_mei = new QLineEdit(this);
     frm31_hohyo_mei->setObjectName(QStringLiteral("frm31_hohyo_mei"));
-    frm31_hohyo_mei->setMaxLength(20);
+    field_style::limitTyping(frm31_hohyo_mei, 20);
     frm31_hohyo_mei->setFixedWidth(textWidth(this, 20, true));
     form = std::make_unique<ServiceForm>(ServiceForm::Names{QStringLiteral("予約日"), QStringLiteral("関係者"),
                                                             QStringLiteral("開始"), QStringLiteral("お布施")},

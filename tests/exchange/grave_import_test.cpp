@@ -267,4 +267,13 @@ TEST_F(ImportTest, AGraveRunThatFailsInTheMiddleLeavesEveryPlot) {
     EXPECT_EQ(counter("お墓").toInt(), 120);
 }
 
+TEST_F(GraveImportTest, FeesAreTakenInEveryFormTheScreensTake) {
+    importGraves({"エラー"}, {grave("A", "1").set(10, "1,500").set(12, "1500.0"),
+                              grave("A", "2").set(10, "+1500").set(12, "１５００"),
+                              grave("A", "3").set(10, "１２,０００").set(12, "99,999,999")});
+    EXPECT_EQ(texts(), QStringList({"お墓登録 3 件を登録しました"}));
+    EXPECT_EQ(column("SELECT tblhak_shiyo_ryokin || '|' || tblhak_kanri_ryokin FROM tbl_ohaka ORDER BY tblhak_banchi2"),
+              QStringList({"1500|1500", "1500|1500", "12000|99999999"}));
+}
+
 }  // namespace

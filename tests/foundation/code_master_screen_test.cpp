@@ -131,8 +131,8 @@ TEST_F(MasterScreenTest, OpensOnRelationshipsWithTheHeaderAndTheEntries) {
     for (QWidget* w : field_style::tabOrder(screen_)) order << w->objectName();
     EXPECT_EQ(order, (QStringList{"登録NO", "登録略称", "登録名称", "続柄", "地区", "更新", "削除", "終了", "マスタ一",
                                   "場所"}));
-    EXPECT_EQ(box("登録略称")->maxLength(), 20);
-    EXPECT_EQ(box("登録名称")->maxLength(), 25);
+    EXPECT_EQ(field_style::typedLimit(box("登録略称")), 20);
+    EXPECT_EQ(field_style::typedLimit(box("登録名称")), 25);
     EXPECT_TRUE(messages_.shown().empty());
 }
 

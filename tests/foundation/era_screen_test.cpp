@@ -94,7 +94,7 @@ TEST_F(EraScreenTest, OpensEmptyWithItsTabOrder) {
     for (QWidget* w : field_style::tabOrder(screen_)) order << w->objectName();
     EXPECT_EQ(order, (QStringList{"fnen_nengo", "fnen_snen", "fnen_enen", "年号照会", "登録", "更新", "終了", "削除",
                                   "西暦照会"}));
-    EXPECT_EQ(box("fnen_snen")->maxLength(), 4);
+    EXPECT_EQ(field_style::typedLimit(box("fnen_snen")), 4);
     EXPECT_TRUE(messages_.shown().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -117,6 +118,37 @@ TEST(InputCheckOwnFlags, LeaveHandOverRecordAloneAndTakeTheScreensColour) {
     EXPECT_EQ(field_style::textColour(&box), QColor(128, 0, 0));
     EXPECT_EQ(HandOverRecord.CheckFailed, "0");
     EXPECT_EQ(HandOverRecord.CheckMessage, "");
+}
+
+struct AmountCase {
+    const char* text;
+    std::optional<qint64> yen;
+};
+
+TEST(YenAmount, TakesEveryWrittenFormOfAnAmountAndRefusesTheRest) {
+    const AmountCase cases[] = {
+        {"1500", 1500},
+        {"1,500", 1500},
+        {"1500.0", 1500},
+        {"+1500", 1500},
+        {" 1500 ", 1500},
+        {"１５００", 1500},
+        {"１２,０００", 12000},
+        {"1200.5", 1201},
+        {"1200.49", 1200},
+        {"99,999,999", 99999999},
+        {"0", 0},
+        {"99999999.5", std::nullopt},
+        {"100000000", std::nullopt},
+        {"123456789012345678901234567890", std::nullopt},
+        {"-5", std::nullopt},
+        {"", std::nullopt},
+        {"12a", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {",", std::nullopt},
+        {"+", std::nullopt},
+    };
+    for (const AmountCase& c : cases) EXPECT_EQ(yenAmount(QString::fromUtf8(c.text)), c.yen) << c.text;
 }
 
 }  // namespace

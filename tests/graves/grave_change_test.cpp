@@ -242,4 +242,45 @@ TEST_F(GraveChangeTest, CopyingAnEmptyEntryKeepsTheTargetsWesternDate) {
     EXPECT_EQ(dateTexts("次回"), (QStringList{"", "", "", "", "2027/04/01"}));
 }
 
+TEST_F(GraveChangeTest, ARefusedSwitchAtLoadLeavesTheHandedOverGraveToNoWritingButton) {
+    addPlot(plot(5).at("西", "1").of(8, QStringLiteral("鈴木")).marked("鈴木家"));
+    handOverHousehold7();
+    HandOverRecord.GraveNo = 5;  // left by a pick on another household's screen
+    messages_.answer(false);
+    openChange();
+    ASSERT_EQ(texts(), (std::vector<QString>{kAskSwitch})) << utf8(texts());
+    EXPECT_EQ(text("frm13_haka_no"), "5");
+
+    messages_.clear();
+    messages_.answers({true, true, true});
+    click("更新");
+    click("削除");
+    click("廃棄");
+    EXPECT_EQ(texts(), (std::vector<QString>{kNumberChanged, kNumberChanged, kNumberChanged})) << utf8(texts());
+    EXPECT_EQ(plotCount(), 1);
+    EXPECT_EQ(field(5, "tblhak_dnk_no").toInt(), 8);
+    EXPECT_EQ(field(5, "tblhak_haiki_kbn").toInt(), 0);
+}
+
+TEST_F(GraveChangeTest, AFeeOfEightDigitsAndLongStoredTextsSurviveAChangeThatChangedNothing) {
+    const QString longText = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    PlotRow p = plot(3).at("東", "1").of(7).marked(longText);
+    p.remarks = longText;
+    p.usageFee = 99999999;
+    p.managementFee = 1000000;
+    addPlot(p);
+    handOverHousehold7();
+    HandOverRecord.GraveNo = 3;
+    openChange();
+    EXPECT_EQ(text("墓地使用料"), "99,999,999");
+    EXPECT_EQ(text("墓地管理費"), "1,000,000");
+    messages_.answer(true);
+    click("更新");
+    ASSERT_EQ(texts(), (std::vector<QString>{kAskChange, kChanged})) << utf8(texts());
+    EXPECT_EQ(field(3, "tblhak_shiyo_ryokin").toLongLong(), 99999999);
+    EXPECT_EQ(field(3, "tblhak_kanri_ryokin").toLongLong(), 1000000);
+    EXPECT_EQ(field(3, "tblhak_bohyo_mei").toString(), longText);
+    EXPECT_EQ(field(3, "tblhak_biko").toString(), longText);
+}
+
 }  // namespace

@@ -130,4 +130,25 @@ TEST_F(GravePickerTest, MarkerPickerWithoutAnyMarkerNameSaysSoAtLoad) {
     EXPECT_TRUE(columnOf(s, 0).isEmpty());
 }
 
+TEST_F(GravePickerTest, MarkerPickerPagesPastThirtyGravesOfOneMarkerName) {
+    addPlot(plot(1).at("東", "1").marked("佐藤家"));
+    for (int i = 0; i < 35; ++i) addPlot(plot(10 + i).at("西", lot(i)).marked("先祖代々之墓"));
+    addPlot(plot(2).at("南", "1").marked("鈴木家"));
+    screens::Screen* s = openPicker(QStringLiteral("紐墓標"));
+    // "佐藤家" < "先祖代々之墓" < "鈴木家" in code point order.
+    const QStringList first = columnOf(s, 0);
+    ASSERT_EQ(first.size(), 30);
+    EXPECT_EQ(first.front(), "1");
+    EXPECT_EQ(first.back(), "38");
+
+    clickIn(s, QStringLiteral("後ページ"));
+    EXPECT_EQ(columnOf(s, 0), (QStringList{"38", "39", "40", "41", "42", "43", "44", "2"}));
+    clickRow(s, 7);
+    EXPECT_EQ(HandOverRecord.PickedGraveNo, 44);
+
+    clickIn(s, QStringLiteral("前ページ"));
+    EXPECT_EQ(columnOf(s, 0), first);
+    EXPECT_TRUE(texts().empty()) << utf8(texts());
+}
+
 }  // namespace

@@ -300,4 +300,136 @@ TEST_F(PlotEntryTest, DateButtonsSetTodayAndCopyWholeEntriesAnEmptySourceEmptyin
     EXPECT_EQ(plotCount(), 0);
 }
 
+// The fee boxes take eight typed characters, and every form of an amount
+// that the offering box and the grave import take; what the check writes
+// back, formatted, is never cut and is what is stored.
+struct TypedFeeCase {
+    const char* name;
+    const char* typed;
+    const char* shown;
+    qint64 stored;
+};
+void PrintTo(const TypedFeeCase& c, std::ostream* os) { *os << c.name; }
+
+class PlotEntryFees : public PlotEntryTest, public ::testing::WithParamInterface<TypedFeeCase> {};
+
+TEST_P(PlotEntryFees, ATypedFeeIsStoredWholeAndSurvivesAChangeOfTheRemarksOnly) {
+    const TypedFeeCase& c = GetParam();
+    openEntry();
+    fillValid();
+    for (const char* fee : {"墓地使用料", "墓地管理費"}) {
+        box(fee)->clear();
+        typeInto(box(fee), QString::fromUtf8(c.typed));
+    }
+    messages_.answer(true);
+    click("登録");
+    ASSERT_EQ(texts(), (std::vector<QString>{kAskRegister, kStored})) << utf8(texts());
+    EXPECT_EQ(text("墓地使用料"), QString::fromUtf8(c.shown));
+    EXPECT_EQ(field(1, "tblhak_shiyo_ryokin").toLongLong(), c.stored);
+    EXPECT_EQ(field(1, "tblhak_kanri_ryokin").toLongLong(), c.stored);
+
+    resetScreens();
+    registerGraveScreens();
+    openEntry();
+    lookUp(1);
+    EXPECT_EQ(text("墓地管理費"), QString::fromUtf8(c.shown));
+    box("frm13_biko")->end(false);
+    typeInto(box("frm13_biko"), QStringLiteral("済"));
+    messages_.clear();
+    messages_.answer(true);
+    click("更新");
+    ASSERT_EQ(texts(), (std::vector<QString>{kAskChange, kStored})) << utf8(texts());
+    EXPECT_EQ(field(1, "tblhak_biko").toString(), QStringLiteral("角地済"));
+    EXPECT_EQ(field(1, "tblhak_shiyo_ryokin").toLongLong(), c.stored);
+    EXPECT_EQ(field(1, "tblhak_kanri_ryokin").toLongLong(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, PlotEntryFees,
+                         ::testing::Values(TypedFeeCase{"seven_digits", "1000000", "1,000,000", 1000000},
+                                           TypedFeeCase{"eight_digits", "99999999", "99,999,999", 99999999},
+                                           TypedFeeCase{"grouped", "1,500", "1,500", 1500},
+                                           TypedFeeCase{"decimal_zero", "1500.0", "1,500", 1500},
+                                           TypedFeeCase{"plus_sign", "+1500", "1,500", 1500},
+                                           TypedFeeCase{"full_width", "１５００", "1,500", 1500},
+                                           TypedFeeCase{"full_width_grouped", "１２,０００", "12,000", 12000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlotEntryTest, TypingStopsAtEightCharactersOfAFee) {
+    openEntry();
+    QTest::keyClicks(box("墓地使用料"), QStringLiteral("1234567890"));
+    EXPECT_EQ(text("墓地使用料"), "12345678");
+}
+
+TEST_F(PlotEntryTest, StoredTextsLongerThanTheBoxesSurviveAChangeThatChangedNothing) {
+    const QString longSection = QStringLiteral("東第一区画の北側にある古い墓域の一番奥の列の西の角です");
+    const QString longText = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    PlotRow p = plot(1).at(longSection, "1").marked(longText, "個");
+    p.householdName = longText;
+    p.remarks = longText;
+    p.usageFee = 99999999;
+    addPlot(p);
+    setCounter(1);
+    ASSERT_GT(longSection.size(), 25);
+    openEntry();
+    lookUp(1);
+    messages_.answer(true);
+    click("更新");
+    ASSERT_EQ(texts(), (std::vector<QString>{kAskChange, kStored})) << utf8(texts());
+    EXPECT_EQ(field(1, "tblhak_banchi1").toString(), longSection);
+    EXPECT_EQ(field(1, "tblhak_bohyo_mei").toString(), longText);
+    EXPECT_EQ(field(1, "tblhak_dnk_nameg").toString(), longText);
+    EXPECT_EQ(field(1, "tblhak_biko").toString(), longText);
+    EXPECT_EQ(field(1, "tblhak_shiyo_ryokin").toLongLong(), 99999999);
+}
+
+// A 登録 that stops before its plot is stored leaves the proposed number in
+// the box, but the number is not the screen's own: behind a lagging counter
+// it may be another household's grave.
+enum class RegisterStop { SectionEmpty, PairInUse, NoToTheQuestion };
+struct StopCase {
+    const char* name;
+    RegisterStop stop;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppedRegister : public PlotEntryTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedRegister, LeavesTheProposedNumberToNoChangeOrDelete) {
+    setCounter(3);
+    addPlot(plot(4).at("北", "1").of(9).marked("田中家"));
+    openEntry();
+    fillValid();
+    switch (GetParam().stop) {
+        case RegisterStop::SectionEmpty:
+            set("frm13_banchi1", "");
+            break;
+        case RegisterStop::PairInUse:
+            fillValid(QStringLiteral("北"), QStringLiteral("1"));
+            break;
+        case RegisterStop::NoToTheQuestion:
+            messages_.answer(false);
+            break;
+    }
+    click("登録");
+    ASSERT_EQ(text("frm13_haka_no"), "4");
+    ASSERT_EQ(plotCount(), 1);
+
+    fillValid(QStringLiteral("南"), QStringLiteral("9"));
+    messages_.clear();
+    messages_.answers({true, true, true});
+    click("更新");
+    click("削除");
+    EXPECT_EQ(texts(), (std::vector<QString>{kNumberChanged, kNumberChanged})) << utf8(texts());
+    EXPECT_EQ(plotCount(), 1);
+    EXPECT_EQ(field(4, "tblhak_dnk_no").toInt(), 9);
+    EXPECT_EQ(field(4, "tblhak_banchi1").toString(), "北");
+    EXPECT_EQ(counter().toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedRegister,
+                         ::testing::Values(StopCase{"section_empty", RegisterStop::SectionEmpty},
+                                           StopCase{"pair_in_use", RegisterStop::PairInUse},
+                                           StopCase{"no_to_the_question", RegisterStop::NoToTheQuestion}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

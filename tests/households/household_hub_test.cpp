@@ -148,7 +148,7 @@ TEST_F(HubTest, LayoutColoursLimitsAndTabOrder) {
         {"frm01_jyusho1", 25}, {"frm01_jyusho2", 25}, {"frm01_tel", 15},  {"frm01_fax", 15},
         {"frm01_toshug", 25},  {"frm01_toshuk", 25},  {"frm01_biko", 25},
     };
-    for (const auto& [name, limit] : limits) EXPECT_EQ(box(name)->maxLength(), limit) << name.toStdString();
+    for (const auto& [name, limit] : limits) EXPECT_EQ(field_style::typedLimit(box(name)), limit) << name.toStdString();
     for (const QString name : {"frm01_no", "frm01_eno", "frm01_yubinno", "frm01_tel", "frm01_fax"})
         EXPECT_TRUE(box(name)->inputMethodHints() & Qt::ImhLatinOnly) << name.toStdString();
 

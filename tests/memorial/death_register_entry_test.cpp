@@ -328,7 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AgeCase{"NewYearsDayAfterBirthOnNewYearsEve", {"平成", "2", "12", "31"}, {"平成", "3", "1", "1"}, "1"},
         AgeCase{"SameYear", {"平成", "2", "1", "1"}, {"平成", "2", "12", "31"}, "0"},
-        AgeCase{"DeathBeforeBirth", {"平成", "3", "1", "1"}, {"平成", "2", "1", "1"}, "-1"}),
+        AgeCase{"DeathBeforeBirth", {"平成", "3", "1", "1"}, {"平成", "2", "1", "1"}, "-1"},
+        // A mistyped era: more characters than the box takes from typing.
+        AgeCase{"DeathAnEraTooEarly", {"平成", "3", "1", "1"}, {"明治", "22", "1", "1"}, "-102"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DeathRegisterEntryTest, AFailingDateOfDeathKeepsTheAgeAndSavesNothing) {

@@ -538,4 +538,31 @@ TEST_F(PersonServicesTest, APersonWithoutServicesIsTold) {
               (std::vector<QString>{QStringLiteral("有功範囲外を指定しています。やり直して下さい")}));
 }
 
+TEST_F(ServiceRecordTest, TheOfferingTakesEveryFormOfAnAmountTheFeeBoxesTake) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        qint64 stored;
+    } cases[] = {{"1500.0", "1,500", 1500},
+                 {"+1500", "1,500", 1500},
+                 {"1,50,0", "1,500", 1500},
+                 {"１２,０００", "12,000", 12000},
+                 {"99999999", "99,999,999", 99999999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        resetScreens();
+        registerServiceScreens();
+        法要明* s = open();
+        ASSERT_NE(s, nullptr);
+        s->form->frm31_ofuse->clear();
+        typeInto(s->form->frm31_ofuse, QString::fromUtf8(c.typed));
+        messages_.clear();
+        messages_.answer(true);
+        s->更新->click();
+        EXPECT_EQ(messages_.texts().back(), kChanged);
+        EXPECT_EQ(s->form->frm31_ofuse->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(stored("tblhoy_ofuse").toLongLong(), c.stored);
+    }
+}
+
 }  // namespace

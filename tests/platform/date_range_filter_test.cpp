@@ -71,7 +71,7 @@ struct DefaultsCase {
 TEST_F(DateRangeFilterTest, EachScreenStartsFromTodayWithItsOwnEndDateBoxesAndLabel) {
     const std::vector<DefaultsCase> cases = {
         {DateRangeVariant::法要一, kToday, "frm02_from", "frm02_to", "検索開始日", 10, QDate(2026, 4, 5)},
-        {DateRangeVariant::法要通, kToday, "frm02_from", "frm02_to", "通知検索開始日", 32767, QDate(2027, 3, 5)},
+        {DateRangeVariant::法要通, kToday, "frm02_from", "frm02_to", "通知検索開始日", 0, QDate(2027, 3, 5)},
         {DateRangeVariant::お墓通, kToday, "frm21_from", "frm21_to", "通知検索開始日", 10, QDate(2027, 3, 5)},
         {DateRangeVariant::法要一, QDate(2024, 2, 29), "frm02_from", "frm02_to", "検索開始日", 10, QDate(2024, 3, 31)},
         {DateRangeVariant::お墓通, QDate(2024, 2, 29), "frm21_from", "frm21_to", "通知検索開始日", 10,
@@ -87,8 +87,8 @@ TEST_F(DateRangeFilterTest, EachScreenStartsFromTodayWithItsOwnEndDateBoxesAndLa
         EXPECT_EQ(end->text(), c.end.toString("yyyy/MM/dd"));
         EXPECT_EQ(screen.filter->rangeStartDate(), c.today);
         EXPECT_EQ(screen.filter->rangeEndDate(), c.end);
-        EXPECT_EQ(start->maxLength(), c.maxLength);
-        EXPECT_EQ(end->maxLength(), c.maxLength);
+        EXPECT_EQ(field_style::typedLimit(start), c.maxLength);
+        EXPECT_EQ(field_style::typedLimit(end), c.maxLength);
         EXPECT_EQ(screen.findChild<QLabel*>("Label1")->text(), c.label);
         EXPECT_EQ(screen.findChild<QLabel*>("Label2")->text(), "～");
     }

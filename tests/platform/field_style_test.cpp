@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -99,5 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"PickDigits", [](QWidget* p) { return field_style::makePickBox(p, "p", 3, true)->lineEdit(); }, 3,
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldStyle, ATypedLimitStopsTypingButNeverCutsWhatTheProgramWrites) {
+    QLineEdit* box = field_style::makeEntryBox(nullptr, QStringLiteral("box"), 3, true);
+    const std::unique_ptr<QLineEdit> owner(box);
+    QTest::keyClicks(box, QStringLiteral("-1023"));
+    EXPECT_EQ(box->text(), "-10");
+
+    box->setText(QStringLiteral("99,999,999"));
+    EXPECT_EQ(box->text(), "99,999,999");
+    // Longer than the limit, it can be shortened but not lengthened again.
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), "99,999,99");
+    QTest::keyClick(box, '9');
+    EXPECT_EQ(box->text(), "99,999,99");
+
+    // A paste is cut to fit, as a maximum length cuts it.
+    box->clear();
+    QTest::keyClick(box, '1');
+    box->insert(QStringLiteral("2345"));
+    EXPECT_EQ(box->text(), "123");
+}
 
 }  // namespace

@@ -65,7 +65,7 @@ DateRangeFilter::DateRangeFilter(DateRangeVariant variant, QWidget* parent, cons
     layout->addWidget(endBox_);
 
     for (QLineEdit* box : {startBox_, endBox_}) {
-        if (settings_.maxLength > 0) box->setMaxLength(settings_.maxLength);
+        field_style::limitTyping(box, settings_.maxLength);
         // Half-width alphanumeric input while the box has the focus.
         box->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 16);

@@ -85,7 +85,7 @@ EraDateEntry::EraDateEntry(QWidget* parent)
     // The Western box shows what the check made of the four parts; the user
     // never types into it.
     WesternDate->setReadOnly(true);
-    WesternDate->setMaxLength(10);
+    field_style::limitTyping(WesternDate, 10);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

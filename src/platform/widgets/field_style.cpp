@@ -5,12 +5,63 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QValidator>
 #include <QWidget>
+#include <algorithm>
 
 #include "../screens/screen.h"
 #include "era_date_entry.h"
 
 namespace field_style {
+
+namespace {
+
+// QLineEdit asks its validator about every edit and about what setText
+// writes too, but setText empties the undo history first: an edit with no
+// undo step before it is the program's, and passes whole. The text before
+// each edit is remembered through textChanged, which a refused edit never
+// emits.
+class TypedLimit : public QValidator {
+public:
+    TypedLimit(QLineEdit* box, int characters)
+        : QValidator(box), box_(box), characters_(characters), before_(box->text()) {
+        QObject::connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+    }
+    int characters() const { return characters_; }
+    // A paste or drop that does not fit is cut to fit, as maxLength cuts
+    // it: the characters just before the cursor are the inserted ones.
+    State validate(QString& input, int& cursor) const override {
+        if (!box_->isUndoAvailable()) return Acceptable;
+        const qsizetype allowed = std::max<qsizetype>(characters_, before_.size());
+        const qsizetype excess = input.size() - allowed;
+        if (excess <= 0) return Acceptable;
+        if (excess > cursor) return Invalid;
+        QString cut = input;
+        cut.remove(cursor - excess, excess);
+        if (cut == before_) return Invalid;
+        input = cut;
+        cursor -= static_cast<int>(excess);
+        return Acceptable;
+    }
+
+private:
+    const QLineEdit* box_;
+    int characters_;
+    QString before_;
+};
+
+}  // namespace
+
+void limitTyping(QLineEdit* box, int characters) {
+    const QValidator* old = box->validator();
+    box->setValidator(characters > 0 ? new TypedLimit(box, characters) : nullptr);
+    if (dynamic_cast<const TypedLimit*>(old)) delete old;
+}
+
+int typedLimit(const QLineEdit* box) {
+    const auto* limit = dynamic_cast<const TypedLimit*>(box->validator());
+    return limit ? limit->characters() : 0;
+}
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette p = widget->palette();
@@ -43,7 +94,7 @@ int textWidth(const QWidget* widget, int characters, bool fullWidth) {
 QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    if (maxLength > 0) box->setMaxLength(maxLength);
+    limitTyping(box, maxLength);
     if (halfWidth) box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
     return box;
 }

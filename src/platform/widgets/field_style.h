@@ -31,7 +31,17 @@ QColor background(const QWidget* widget);
 // The width of a box for `characters` characters of the widget's font,
 // full-width ones (kana, kanji) or half-width digits, with the box's margins.
 int textWidth(const QWidget* widget, int characters, bool fullWidth);
-// A box the user types into, at most maxLength characters (0: no limit).
+// A limit on what the user types into a box, never on what the program
+// writes: QLineEdit::setMaxLength cuts setText too, so a formatted fee, a
+// computed age or a stored text longer than today's limit would lose
+// characters. Typing, pasting and dropping never make the text longer than
+// `characters` or than the text the box already holds, so a longer text the
+// program wrote can still be shortened. 0: no limit.
+void limitTyping(QLineEdit* box, int characters);
+// The box's typed limit; 0 when it has none.
+int typedLimit(const QLineEdit* box);
+// A box the user types into, at most maxLength typed characters (0: no
+// limit).
 // Half-width boxes (numbers, postal codes, telephone) take Latin and digit
 // input; the others leave Japanese input to the platform's input method.
 QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth);
