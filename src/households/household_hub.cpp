@@ -63,7 +63,7 @@ const std::array<std::array<Opener, 3>, 3> kOpeners = {{
 const QString kGraveScreen = QStringLiteral("お墓登");
 
 // A command button whose caption breaks into lines where it holds blanks,
-// as the old screens showed the captions "   回忌外       法要" and the like;
+// so that captions such as "   回忌外       法要" show as two lines;
 // text() stays the caption exactly.
 class CaptionButton : public QPushButton {
 public:

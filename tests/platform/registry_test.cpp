@@ -68,7 +68,7 @@ TEST_F(RegistryTest, AModalShowWaitsAndTheOpenerGoesOnAfterItCloses) {
     EXPECT_EQ(registry().modalDepth(), 0);
 }
 
-TEST_F(RegistryTest, RuleFiveNeitherFailsNorBlocks) {
+TEST_F(RegistryTest, AScreenAskedForFromAModalOneIsShownModallyAndAnOpenOneAskedForModallyIsWaitedFor) {
     // A screen asked for without waiting from inside a modal one is shown
     // modally over it; closing both unwinds in order.
     QStringList events;
