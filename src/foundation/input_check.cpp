@@ -55,4 +55,3 @@ void InputCheck::RequireText(QWidget* field, const QString& text, const QString&
 
 bool InputCheck::failed() const { return *checkFailed_ == kYes; }
 
-bool InputCheck::errorReported() const { return *errorReported_ == kYes; }

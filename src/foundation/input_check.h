@@ -51,7 +51,6 @@ public:
     bool FailRun(const QString& message);
 
     bool failed() const;
-    bool errorReported() const;
     const QString& message() const { return *checkMessage_; }
 
 private:

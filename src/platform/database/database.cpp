@@ -111,8 +111,6 @@ void Database::dropConnection() {
     if (cached == conn_) cached.reset();
 }
 
-int Database::transactionDepth() const { return conn_->depth; }
-
 void Database::releaseCachedConnection() { cachedConnection().reset(); }
 
 void Database::open() {

@@ -45,7 +45,6 @@ public:
     // 1 twip = 1/1440 inch, at the screen's logical resolution. A negative
     // width leaves the column at the grid's default width.
     void setColumnWidthTwips(int col, int twips);
-    int columnWidthTwips(int col) const;
     int twipsToPixels(int twips) const;
 
     // The current cell. A click makes the clicked cell current.
