@@ -331,11 +331,9 @@ void 檀家登::connectButtons() {
 }
 
 void 檀家登::load() {
-    // A button whose screen is not part of this build stays disabled.
-    const auto& registry = screens::ScreenRegistry::instance();
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QVariant target = b->property("opens");
-        if (target.isValid()) b->setEnabled(registry.has(target.toString()));
+        if (target.isValid()) opensScreens(b, {target.toString()});
     }
     FillMasterList(records::MasterCategory::地区, frm01_地区);
     frm01_eno->setText(QStringLiteral("0"));

@@ -248,9 +248,7 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
 }
 
 void 檀家一覧::load() {
-    const auto& registry = screens::ScreenRegistry::instance();
-    for (QPushButton* b : {照会, 法要照会, 過去帳, 家族一欄})
-        b->setEnabled(registry.has(b->property("opens").toString()));
+    for (QPushButton* b : {照会, 法要照会, 過去帳, 家族一欄}) opensScreens(b, {b->property("opens").toString()});
 
     // Every query is read whole here and the rows kept, so nothing of the
     // file stays open while the list is shown. Each list is made compact as

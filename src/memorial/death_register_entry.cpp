@@ -277,10 +277,9 @@ void 過去登::buildLayout() {
 }
 
 void 過去登::load() {
-    auto& registry = screens::ScreenRegistry::instance();
-    法要記録->setEnabled(registry.has(kServicesScreen));
-    代替り->setEnabled(registry.has(kSuccessionScreen));
-    回忌外->setEnabled(registry.has(kIrregularServicesScreen));
+    opensScreens(法要記録, {kServicesScreen});
+    opensScreens(代替り, {kSuccessionScreen});
+    opensScreens(回忌外, {kIrregularServicesScreen});
 
     FillMasterList(records::MasterCategory::続柄, frm11_続柄);
     FillEraDateLists(*生年月日);
@@ -494,10 +493,7 @@ void 過去登::OpenPersonMemorialRecord() {
     openWithoutWaiting(kServicesScreen);
 }
 
-void 過去登::openWithoutWaiting(const QString& screen) {
-    auto& registry = screens::ScreenRegistry::instance();
-    if (registry.has(screen)) registry.open(screen);
-}
+void 過去登::openWithoutWaiting(const QString& screen) { screens::ScreenRegistry::instance().open(screen); }
 
 bool 過去登::ValidateEntry() {
     InputCheck check = InputCheck::onHandOverRecord();

@@ -94,6 +94,30 @@ TEST_F(RegistryTest, AScreenAskedForFromAModalOneIsShownModallyAndAnOpenOneAsked
     EXPECT_EQ(registry().find("A"), nullptr);
 }
 
+// A button that opens screens is offered only when the program holds them:
+// every one of them, or any one when the button stands for either.
+TEST_F(RegistryTest, AnOpeningButtonIsEnabledOnlyWhenTheRegistryHoldsItsScreens) {
+    struct Case {
+        QStringList screens;
+        Screen::Opens opens;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {{"A"}, Screen::Opens::All, true},       {{"Z"}, Screen::Opens::All, false},
+        {{"A", "Z"}, Screen::Opens::All, false}, {{"A", "B"}, Screen::Opens::All, true},
+        {{"Z", "A"}, Screen::Opens::Any, true},  {{"Z", "Y"}, Screen::Opens::Any, false},
+    };
+    CountingScreen screen("X");
+    for (const Case& c : cases) {
+        QPushButton button(&screen);
+        button.setEnabled(!c.enabled);
+        screen.opensScreens(&button, c.screens, c.opens);
+        EXPECT_EQ(button.isEnabled(), c.enabled) << c.screens.join(",").toStdString();
+    }
+    EXPECT_TRUE(Screen::canOpen("C"));
+    EXPECT_FALSE(Screen::canOpen("Z"));
+}
+
 TEST_F(RegistryTest, TheProgramEndsWithItsLastScreen) {
     QApplication::setQuitOnLastWindowClosed(true);
     Screen* a = registry().open("A");
