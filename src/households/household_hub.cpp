@@ -471,9 +471,9 @@ records::Household householdOf(const 檀家登& screen, const 檀家登::Househo
 }
 
 // A typed district is learnt just before the household row is stored.
-std::function<void()> learnDistrict(const QString& district) {
-    return [district] {
-        if (!district.isEmpty()) LearnMasterValue(records::MasterCategory::地区, district);
+std::function<void()> learnDistrict(db::Database& database, const QString& district) {
+    return [&database, district] {
+        if (!district.isEmpty()) LearnMasterValue(database, records::MasterCategory::地区, district);
     };
 }
 
@@ -488,7 +488,8 @@ void 檀家登::InsertHousehold(const HouseholdKey& key) {
     db::Database database;
     // The counter moves past the number also when it is found in use.
     const records::NumberedAdd added = records::addUnderIssuedNumber(database, records::CounterName::檀家, key.no, [&] {
-        return records::addHouseholdRow(database, h, learnDistrict(h.tbldnk_chiku)) == records::HouseholdAdd::Stored;
+        return records::addHouseholdRow(database, h, learnDistrict(database, h.tbldnk_chiku)) ==
+               records::HouseholdAdd::Stored;
     });
     if (added != records::NumberedAdd::Stored) {
         // Nothing was stored under the number, or it belongs to a household
@@ -528,7 +529,7 @@ void 檀家登::UpdateHousehold(const HouseholdKey& key) {
         std::optional<records::Household> reading;
         if (asRead_ && asRead_->tbldnk_no1 == key.no && asRead_->tbldnk_no2 == key.no2) reading = asRead_;
         db::Database database;
-        stored = records::rewriteHouseholdRow(database, h, reading, learnDistrict(h.tbldnk_chiku));
+        stored = records::rewriteHouseholdRow(database, h, reading, learnDistrict(database, h.tbldnk_chiku));
         if (stored == records::Rewrite::Stored) asRead_ = reading;
     }
     switch (stored) {

@@ -628,8 +628,9 @@ void 過去登::UpdateEntry() {
     // The kana box shows the kana the entry was filed under.
     values.tblkak_kanaidx = records::kanaIndex(frm11_dankak->text());
     db::Database db;
-    const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, [&values] {
-        if (!values.tblkak_zokugara.isEmpty()) LearnMasterValue(records::MasterCategory::続柄, values.tblkak_zokugara);
+    const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, [&db, &values] {
+        if (!values.tblkak_zokugara.isEmpty())
+            LearnMasterValue(db, records::MasterCategory::続柄, values.tblkak_zokugara);
     });
     switch (result) {
         case records::Rewrite::Missing:
