@@ -320,7 +320,7 @@ void 檀家登::connectButtons() {
     onClicked(照会, [this] { lookUp(); });
     onClicked(登録, [this] { registerHousehold(); });
     onClicked(更新, [this] { changeHousehold(); });
-    onClicked(削除, [this] { deleteHousehold(); });
+    onClicked(削除, [this] { confirmDeleteHousehold(); });
     onClicked(檀家抹消, [this] { purgeHousehold(); });
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QVariant target = b->property("opens");
@@ -545,7 +545,7 @@ void 檀家登::UpdateHousehold(const HouseholdKey& key) {
     }
 }
 
-void 檀家登::deleteHousehold() {
+void 檀家登::confirmDeleteHousehold() {
     const std::optional<HouseholdKey> key = readNumberBoxes();
     if (!key || !numberUnchanged(*key)) return;
     if (!ask(QStringLiteral("ﾃﾞｰﾀを削除します。内容を確認して下さい。"))) return;

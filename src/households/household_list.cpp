@@ -207,13 +207,13 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
         pageLayout->addWidget(grid, 1);
         DBGrid[t] = grid;
 
-        auto* data = new QLabel(page);
-        data->setObjectName(QStringLiteral("Data%1").arg(t + 1));
-        data->setWordWrap(true);
-        field_style::setTextColour(data, field_style::kFailingText);
-        data->hide();
-        pageLayout->addWidget(data);
-        Data[t] = data;
+        auto* reason = new QLabel(page);
+        reason->setObjectName(QStringLiteral("Data%1").arg(t + 1));
+        reason->setWordWrap(true);
+        field_style::setTextColour(reason, field_style::kFailingText);
+        reason->hide();
+        pageLayout->addWidget(reason);
+        Data[t] = reason;
 
         SSTab1->addTab(page, QString::fromUtf8(tabs()[t].caption));
     }

@@ -149,8 +149,8 @@ void uncheck(QRadioButton* button) {
     frm11_haka1 = option(QStringLiteral("frm11_haka1"), QStringLiteral("個人名"), this);
     frm11_haka2 = option(QStringLiteral("frm11_haka2"), QStringLiteral("家"), this);
     frm11_haka3 = option(QStringLiteral("frm11_haka3"), QStringLiteral("無し"), this);
-    graveKind = new QButtonGroup(this);
-    for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) graveKind->addButton(b);
+    graveKind_ = new QButtonGroup(this);
+    for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) graveKind_->addButton(b);
     Frame1 = new QGroupBox(QStringLiteral("場所"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     frm11_haka_nai = option(QStringLiteral("frm11_haka_nai"), QStringLiteral("境内"), Frame1);
@@ -349,7 +349,7 @@ void 過去登::LoadEntry() {
         return;
     }
     const records::DeathRegisterEntry& e = *found;
-    EntryAsRead = e;
+    asRead_ = e;
     frm11_no->setText(QString::number(e.tblkak_no));
     frm11_dankag->setText(e.tblkak_dnknameg);
     frm11_dankak->setText(e.tblkak_dnknamek);
@@ -447,9 +447,9 @@ void 過去登::StartEntryFromFamilyMember() {
 }
 
 void 過去登::clearGraveKind() {
-    graveKind->setExclusive(false);
+    graveKind_->setExclusive(false);
     for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) b->setChecked(false);
-    graveKind->setExclusive(true);
+    graveKind_->setExclusive(true);
 }
 
 void 過去登::clearGravePlace() {
@@ -603,7 +603,7 @@ void 過去登::RegisterEntry() {
     // A person who was never a member of the family table (an ancestor
     // entered from a blank entry) is registered all the same.
     ScreenPerson = entry.tblkak_zokunameg;
-    EntryAsRead = records::findDeathRegisterEntry(db, entry.tblkak_no, entry.tblkak_dnknameg, ScreenPerson);
+    asRead_ = records::findDeathRegisterEntry(db, entry.tblkak_no, entry.tblkak_dnknameg, ScreenPerson);
     handOverPerson(entry);
     exclaim(kRegistered);
 
@@ -628,7 +628,7 @@ void 過去登::UpdateEntry() {
     // The kana box shows the kana the entry was filed under.
     values.tblkak_kanaidx = records::kanaIndex(frm11_dankak->text());
     db::Database db;
-    const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, [&db, &values] {
+    const records::Rewrite result = records::rewriteDeathEntry(db, asRead_, values, [&db, &values] {
         if (!values.tblkak_zokugara.isEmpty())
             LearnMasterValue(db, records::MasterCategory::続柄, values.tblkak_zokugara);
     });
@@ -642,8 +642,8 @@ void 過去登::UpdateEntry() {
         case records::Rewrite::Stored:
             break;
     }
-    HandOverRecord.RelatedPerson = EntryAsRead->tblkak_kankeisha;
-    HandOverRecord.Relationship = EntryAsRead->tblkak_zokugara;
+    HandOverRecord.RelatedPerson = asRead_->tblkak_kankeisha;
+    HandOverRecord.Relationship = asRead_->tblkak_zokugara;
     exclaim(kChanged);
 }
 
@@ -659,7 +659,7 @@ void 過去登::DeleteEntry() {
             return;
         }
     }
-    if (EntryAsRead && EntryAsRead->tblkak_zokunameg == person) EntryAsRead.reset();
+    if (asRead_ && asRead_->tblkak_zokunameg == person) asRead_.reset();
 
     if (ask(kAskDeleteServices)) {
         handOverScreenHousehold();
