@@ -8,8 +8,8 @@ namespace exchange {
 
 namespace {
 
-const QString k1 = QStringLiteral("1");
-const QString k0 = QStringLiteral("0");
+const QString kFlagSet = QStringLiteral("1");
+const QString kFlagClear = QStringLiteral("0");
 
 QString number(qint64 n) { return QString::number(n); }
 
@@ -82,7 +82,7 @@ QStringList householdValues(const records::Household& row) {
             number(row.tbldnk_no2),
             row.tbldnk_nameg,
             row.tbldnk_namek,
-            row.tbldnk_dnkkbn == HouseholdClass::檀家 ? k1 : k0,
+            row.tbldnk_dnkkbn == HouseholdClass::檀家 ? kFlagSet : kFlagClear,
             row.tbldnk_dnkkbn,
             row.tbldnk_yubin,
             row.tbldnk_jyusho1,
@@ -92,7 +92,7 @@ QStringList householdValues(const records::Household& row) {
             row.tbldnk_chiku,
             row.tbldnk_toshug,
             row.tbldnk_toshuk,
-            row.tbldnk_haka_basho == GravePlace::境内 ? k1 : k0,
+            row.tbldnk_haka_basho == GravePlace::境内 ? kFlagSet : kFlagClear,
             row.tbldnk_haka_basho,
             row.tbldnk_bikou};
 }
@@ -180,7 +180,7 @@ records::Household householdFromValues(const QStringList& values, bool numbersFr
     if (!v(values, 6).isEmpty())
         h.tbldnk_dnkkbn = v(values, 6);
     else
-        h.tbldnk_dnkkbn = v(values, 5) == k1 ? HouseholdClass::檀家 : HouseholdClass::一般;
+        h.tbldnk_dnkkbn = v(values, 5) == kFlagSet ? HouseholdClass::檀家 : HouseholdClass::一般;
     h.tbldnk_yubin = v(values, 7);
     h.tbldnk_jyusho1 = v(values, 8);
     h.tbldnk_jyusho2 = v(values, 9);
@@ -190,11 +190,11 @@ records::Household householdFromValues(const QStringList& values, bool numbersFr
     h.tbldnk_bikou = v(values, 17);
     h.tbldnk_kanaidx = kanaIndex(h.tbldnk_namek);
     h.tbldnk_haka_basho =
-        (v(values, 16) == GravePlace::境内 || v(values, 15) == k1) ? GravePlace::境内 : GravePlace::境外;
+        (v(values, 16) == GravePlace::境内 || v(values, 15) == kFlagSet) ? GravePlace::境内 : GravePlace::境外;
     h.tbldnk_toshug = v(values, 13);
     h.tbldnk_toshuk = v(values, 14);
     h.tbldnk_oyano = 0;
-    h.tbldnk_bunkekbn = k0;
+    h.tbldnk_bunkekbn = kFlagClear;
     h.tbldnk_addymd = today;
     return h;
 }
@@ -216,7 +216,7 @@ QString ValidateGraveRecord(QStringList& values) {
     if (!given(2)) fail(2, "お墓の区画整理番号は必須です");
     if (given(3) && !readNumber(v(values, 3), 0)) fail(3, "檀家番号に正しく入力して下さい");
 
-    const bool household = given(4) && v(values, 4) != k0;
+    const bool household = given(4) && v(values, 4) != kFlagClear;
     const bool noName = household && !given(5);
     const bool noKana = household && !given(6);
     if (noName) fail(5, "檀家区分入力時には檀家名は必須です");
@@ -239,13 +239,13 @@ QString ValidateGraveRecord(QStringList& values) {
     if (given(13) && !(given(14) && dateOk(14))) fail(14, "管理費次回日に正しく入力して下さい");
     if (!given(13) && given(14)) fail(14, "管理費受領日に入力がなければ管理費次回日は無効です");
 
-    const bool disposed = v(values, 15) == k1;
+    const bool disposed = v(values, 15) == kFlagSet;
     const bool noDisposalDate = disposed && !given(16);
     const bool badDisposalDate = given(16) && !dateOk(16);
     if (noDisposalDate) fail(16, "墓標区分入力時にはW_廃棄日は必須です");
     if (badDisposalDate) fail(16, "W_廃棄日に正しく入力して下さい");
     if (disposed && (noDisposalDate || badDisposalDate)) markValue(values, 15);
-    if (given(15) && !disposed && v(values, 15) != k0) fail(15, "W_廃棄区分に正しく入力して下さい");
+    if (given(15) && !disposed && v(values, 15) != kFlagClear) fail(15, "W_廃棄区分に正しく入力して下さい");
     return reason;
 }
 
@@ -267,7 +267,7 @@ records::GravePlot plotFromValues(const QStringList& values, const QDate& today)
         p.tblhak_kanri_jrymd = readDate(v(values, 13));
         p.tblhak_kanri_nxymd = readDate(v(values, 14));
     }
-    p.tblhak_haiki_kbn = v(values, 15) == k1 ? records::DisposalFlag::Disposed : records::DisposalFlag::InUse;
+    p.tblhak_haiki_kbn = v(values, 15) == kFlagSet ? records::DisposalFlag::Disposed : records::DisposalFlag::InUse;
     p.tblhak_haiki_ymd = readDate(v(values, 16));
     p.tblhak_kanaidx = records::kanaIndex(p.tblhak_dnk_namek);
     p.tblhak_biko = v(values, 17);

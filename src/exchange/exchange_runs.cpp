@@ -129,7 +129,7 @@ ImportCounts importHouseholdFile(db::Database& db, const QByteArray& file, recor
                     return kCounterUpdateFailed;
             }
             if (!h.tbldnk_chiku.isEmpty() && !learnt.contains(h.tbldnk_chiku)) {
-                LearnMasterValue(records::MasterCategory::地区, h.tbldnk_chiku);
+                LearnMasterValue(db, records::MasterCategory::地区, h.tbldnk_chiku);
                 learnt.insert(h.tbldnk_chiku);
             }
             return QString();

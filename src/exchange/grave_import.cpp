@@ -42,8 +42,8 @@ void お墓一括::RunImport() {
                                  ? QStringLiteral("入力お墓番号は無視し、登録前に一旦全件削除します")
                                  : QString();
     runImport(CheckImportOptions(), question,
-              [&](db::Database& db, const QByteArray& input, files::Cp932RecordFile& errors) {
+              [&](db::Database& db, const QByteArray& file, files::Cp932RecordFile& errors) {
                   return exchange::graveImportMessage(
-                      exchange::importGraveFile(db, input, rule, errors, QDate::currentDate()));
+                      exchange::importGraveFile(db, file, rule, errors, QDate::currentDate()));
               });
 }

@@ -51,8 +51,8 @@ void 檀家一括::RunImport() {
                                  ? QStringLiteral("入力檀家番号は無視し、登録前に一旦全件削除します")
                                  : QString();
     runImport(CheckImportOptions(), question,
-              [&](db::Database& db, const QByteArray& input, files::Cp932RecordFile& errors) {
+              [&](db::Database& db, const QByteArray& file, files::Cp932RecordFile& errors) {
                   return exchange::householdImportMessage(
-                      exchange::importHouseholdFile(db, input, rule, errors, QDate::currentDate()));
+                      exchange::importHouseholdFile(db, file, rule, errors, QDate::currentDate()));
               });
 }

@@ -19,10 +19,11 @@ class EraDateEntry;
 // the item in the date check's messages; empty for any other number.
 QString DateItemLabels(int itemNo);
 
-// WesternYear := first year of the era + EraYear - 1, as text. When the era
-// table does not hold EraName: ErrorFlag := 1, a message, WesternYear stays.
-// ErrorFlag is never set to 0. EraYear must read as a whole number (the date
-// check makes sure); when it does not, ErrorFlag := 1 and WesternYear stays.
+// Sets WesternYear to the era's first year + EraYear - 1, as text. When the
+// era table does not hold EraName, ErrorFlag is set to 1, a message is shown
+// and WesternYear stays. ErrorFlag is never set to 0. EraYear must read as a
+// whole number (the date check makes sure); when it does not, ErrorFlag is
+// set to 1 and WesternYear stays.
 void EraYearToWesternYear(QString& WesternYear, const QString& EraName, const QString& EraYear, qint16& ErrorFlag);
 
 // A date as era text ("令和2年3月4日"), with its era name and era year. A year
@@ -55,8 +56,8 @@ void ShowDateInEntry(widgets::EraDateEntry& entry, const QDate& date);
 void CheckEraDate(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthList, QComboBox* DayList,
                   QLineEdit* WesternBox);
 
-// What each entry screen does for one of its dates: DateItemNo := itemNo,
-// DateCheckError := 0, CheckEraDate, then the Western box shows
+// What each entry screen does for one of its dates: sets DateItemNo to itemNo
+// and DateCheckError to 0, runs CheckEraDate, then the Western box shows
 // HandOverRecord.CheckedDate, in black when it is empty or a date and in
 // light red otherwise.
 void CheckEraDateItem(int itemNo, widgets::EraDateEntry& entry);

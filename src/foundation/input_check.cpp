@@ -57,8 +57,6 @@ void InputCheck::RequireText(QWidget* field, const QString& text, const QString&
 
 bool InputCheck::failed() const { return *checkFailed_ == kYes; }
 
-bool InputCheck::errorReported() const { return *errorReported_ == kYes; }
-
 std::optional<qint64> yenAmount(const QString& text) {
     // NFKC folds full-width digits, signs, separators and blanks into ASCII.
     static const QRegularExpression form(QStringLiteral("^\\+?(?=[0-9,]*\\.?[0-9])([0-9,]*)(?:\\.([0-9]*))?$"));

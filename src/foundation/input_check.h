@@ -52,7 +52,6 @@ public:
     bool FailRun(const QString& message);
 
     bool failed() const;
-    bool errorReported() const;
     const QString& message() const { return *checkMessage_; }
 
 private:

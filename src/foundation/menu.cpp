@@ -63,11 +63,9 @@ const std::vector<メニュー::FrameEntries>& メニュー::layout() {
 void メニュー::load() {
     ResetHandOverRecord();
     HandOverRecord.HouseholdNo = 0;
-    // A button whose screen is not part of this build stays disabled.
-    const auto& registry = screens::ScreenRegistry::instance();
     for (QPushButton* button : findChildren<QPushButton*>()) {
         const QVariant target = button->property("opens");
-        if (target.isValid()) button->setEnabled(registry.has(target.toString()));
+        if (target.isValid()) opensScreens(button, {target.toString()});
     }
 }
 

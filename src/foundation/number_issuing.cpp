@@ -10,10 +10,3 @@ std::optional<qint16> IssueNextNumber(const QString& counterName, const QString&
     messages::exclamation(callerTitle, kCounterUpdateFailed);
     return std::nullopt;
 }
-
-bool CommitIssuedNumber(const QString& counterName, qint16 number, const QString& callerTitle) {
-    db::Database db;
-    if (records::commitIssuedNumber(db, counterName, number) == records::CommitResult::Stored) return true;
-    messages::exclamation(callerTitle, kCounterUpdateFailed);
-    return false;
-}

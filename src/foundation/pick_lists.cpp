@@ -19,11 +19,10 @@ void FillMasterList(qint16 Category, QComboBox* List) {
     widgets::setItemsKeepingText(List, shortNames);
 }
 
-void LearnMasterValue(qint16 Category, const QString& Value) {
+void LearnMasterValue(db::Database& database, qint16 Category, const QString& Value) {
     using namespace MST設定;
     MasterEntryFound = 0;
     LastMasterNo = 0;
-    db::Database database;
     for (const records::CodeMasterEntry& entry : records::masterEntriesOf(database, Category)) {
         if (Value == entry.マ_名称 || Value == entry.マ_略称) {
             MasterEntryFound = 1;

@@ -4,6 +4,10 @@
 
 class QComboBox;
 
+namespace db {
+class Database;
+}
+
 // The pick lists of the entry screens that the code master feeds. Category
 // is a MasterCategory (records/code_master.h): 1 続柄, 2 地区, 3 場所.
 
@@ -15,8 +19,10 @@ void FillMasterList(qint16 Category, QComboBox* List);
 // number after the category's highest (1 in an empty category), unless it
 // already equals a name or a short name there (compared exactly: case and
 // character width count). Callers call it only for a text that is not empty.
-// A category whose highest number is 32767 learns nothing.
-void LearnMasterValue(qint16 Category, const QString& Value);
+// A category whose highest number is 32767 learns nothing. It reads and
+// writes through the caller's database, so that the entry is part of the
+// save's transaction and rolls back with it.
+void LearnMasterValue(db::Database& database, qint16 Category, const QString& Value);
 
 // What the last LearnMasterValue saw, kept between calls.
 namespace MST設定 {

@@ -112,9 +112,8 @@ void お墓通::buildLayout() {
 }
 
 void お墓通::load() {
-    const auto& registry = screens::ScreenRegistry::instance();
-    お墓照会->setEnabled(registry.has(QStringLiteral("お墓登")));
-    檀家照会->setEnabled(registry.has(QStringLiteral("檀家登")));
+    opensScreens(お墓照会, {QStringLiteral("お墓登")});
+    opensScreens(檀家照会, {QStringLiteral("檀家登")});
     list->setupGrid();
     range->loadDefaults(QDate::currentDate());
     list->eraseHistories();

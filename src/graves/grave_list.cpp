@@ -86,9 +86,8 @@ void お墓一::buildLayout() {
 }
 
 void お墓一::load() {
-    auto& registry = screens::ScreenRegistry::instance();
-    お墓->setEnabled(registry.has(QStringLiteral("お墓新")) && registry.has(QStringLiteral("お墓登")));
-    檀家->setEnabled(registry.has(QStringLiteral("檀家登")));
+    opensScreens(お墓, {QStringLiteral("お墓新"), QStringLiteral("お墓登")});
+    opensScreens(檀家, {QStringLiteral("檀家登")});
     list->setupGrid();
     FillSectionList(frm21_block);
 }

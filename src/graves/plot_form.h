@@ -68,7 +68,7 @@ enum class WesternCopy {
 // Copies one date entry into another: the era, year, month and day texts
 // one by one, and the Western box as `western` says. No date arithmetic.
 void CopyDateGroup(const widgets::EraDateEntry& from, widgets::EraDateEntry& to, WesternCopy western);
-// The usage start := today.
+// Sets the usage start to today.
 void SetStartToday(widgets::EraDateEntry& start);
 
 // The date buttons: 今日 on the usage start row, the three COPY buttons on
@@ -122,8 +122,8 @@ class PagedListGrid;
 // start, usage fee, next billing, management fee, disposal date, remarks. A
 // field without a value leaves its cell empty.
 // A fee of eight digits ("12,345,678") and the headers "管理番号" and
-// "檀家番号" need more than the 800 twips of the old lists in the Japanese
-// faces this machine has.
+// "檀家番号" need more than 800 twips in the Japanese faces this machine
+// has.
 inline constexpr int kFeeTwips = 1150;
 inline constexpr int kNumberTwips = 1000;
 
@@ -136,7 +136,7 @@ void writePlotListCells(const db::Row& row, widgets::RowCells& cells, const Plot
 // by FillSectionList; a pick from its list (not a typed text) lists the
 // section through SelectSection.
 QComboBox* makeSectionBox(QWidget* parent);
-// The section picked: section := the box's text and the list's key := the
+// The section picked: `section` takes the box's text and the list's key the
 // section's first lot; an empty text is refused with its message (under the
 // screen's title), otherwise the section is listed from its first page.
 void SelectSection(QComboBox* block, widgets::PagedListGrid& list, QString& section, const QString& title);

@@ -85,8 +85,7 @@ void 家族一::buildLayout() {
 }
 
 void 家族一::load() {
-    auto& registry = screens::ScreenRegistry::instance();
-    個別照会->setEnabled(registry.has(kMemberScreen) || registry.has(kDeathRegisterScreen));
+    opensScreens(個別照会, {kMemberScreen, kDeathRegisterScreen}, Opens::Any);
 
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
@@ -132,9 +131,8 @@ void 家族一::WriteMemberCells(const db::Row& row, widgets::RowCells& cells) {
 void 家族一::OpenPickedMember() {
     if (!list->selectedRow()) return;
     const QString target = PickedMemberDeceased == 0 ? kMemberScreen : kDeathRegisterScreen;
-    auto& registry = screens::ScreenRegistry::instance();
-    // The death-register entry may not be part of this build yet.
-    if (!registry.has(target)) return;
+    // The button stands for either screen; the pick says which one opens.
+    if (!canOpen(target)) return;
 
     // The opened screen works on the household listed here.
     HandOverRecord.HouseholdNo = ScreenHouseholdNo;
@@ -145,7 +143,7 @@ void 家族一::OpenPickedMember() {
         HandOverRecord.DeceasedName = PickedMemberName;
 
     const QPointer<家族一> self(this);
-    registry.openModal(target);
+    screens::ScreenRegistry::instance().openModal(target);
     if (!self) return;
     showListedName(list->startListing(widgets::Histories::Erase));
 }

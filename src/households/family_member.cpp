@@ -322,11 +322,11 @@ records::FamilyMember 家族登::memberFromBoxes() const {
     return m;
 }
 
-void 家族登::LearnPickListValues() const {
+void 家族登::LearnPickListValues(db::Database& db) const {
     if (const QString relationship = frm12_続柄->currentText(); !relationship.isEmpty())
-        LearnMasterValue(records::MasterCategory::続柄, relationship);
+        LearnMasterValue(db, records::MasterCategory::続柄, relationship);
     if (const QString district = frm12_地区->currentText(); !district.isEmpty())
-        LearnMasterValue(records::MasterCategory::地区, district);
+        LearnMasterValue(db, records::MasterCategory::地区, district);
 }
 
 void 家族登::registerMember() {
@@ -351,7 +351,7 @@ void 家族登::registerMember() {
     m.tblkzk_dnknamek = frm12_dankak->text();
     m.tblkzk_nameg = frm12_nameg->text();
     db::Database db;
-    if (records::addFamilyMemberRow(db, m, [this] { LearnPickListValues(); }) == records::MemberAdd::NameInUse) {
+    if (records::addFamilyMemberRow(db, m, [this, &db] { LearnPickListValues(db); }) == records::MemberAdd::NameInUse) {
         exclaim(kAlreadyRegistered);
         return;
     }
@@ -371,7 +371,7 @@ void 家族登::changeMember() {
     if (isReading(frm12_nameg->text())) reading = asRead_;
     db::Database db;
     switch (records::rewriteFamilyMemberRow(db, ScreenHouseholdNo, ScreenHouseholdName, frm12_nameg->text(),
-                                            memberFromBoxes(), reading, [this] { LearnPickListValues(); })) {
+                                            memberFromBoxes(), reading, [this, &db] { LearnPickListValues(db); })) {
         case records::Rewrite::Missing:
             exclaim(kCannotRead);
             return;

@@ -83,7 +83,7 @@ private:
     void deleteMember();
     // The fields both a registration and a change write, from the boxes.
     records::FamilyMember memberFromBoxes() const;
-    void LearnPickListValues() const;
+    void LearnPickListValues(db::Database& db) const;
     // True when asRead_ is this household's member of that name.
     bool isReading(const QString& memberName) const;
 

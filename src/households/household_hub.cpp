@@ -63,7 +63,7 @@ const std::array<std::array<Opener, 3>, 3> kOpeners = {{
 const QString kGraveScreen = QStringLiteral("お墓登");
 
 // A command button whose caption breaks into lines where it holds blanks,
-// as the old screens showed the captions "   回忌外       法要" and the like;
+// so that captions such as "   回忌外       法要" show as two lines;
 // text() stays the caption exactly.
 class CaptionButton : public QPushButton {
 public:
@@ -320,7 +320,7 @@ void 檀家登::connectButtons() {
     onClicked(照会, [this] { lookUp(); });
     onClicked(登録, [this] { registerHousehold(); });
     onClicked(更新, [this] { changeHousehold(); });
-    onClicked(削除, [this] { deleteHousehold(); });
+    onClicked(削除, [this] { confirmDeleteHousehold(); });
     onClicked(檀家抹消, [this] { purgeHousehold(); });
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QVariant target = b->property("opens");
@@ -331,11 +331,9 @@ void 檀家登::connectButtons() {
 }
 
 void 檀家登::load() {
-    // A button whose screen is not part of this build stays disabled.
-    const auto& registry = screens::ScreenRegistry::instance();
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QVariant target = b->property("opens");
-        if (target.isValid()) b->setEnabled(registry.has(target.toString()));
+        if (target.isValid()) opensScreens(b, {target.toString()});
     }
     frm01_eno->setText(QStringLiteral("0"));
     frm01_no->setText(QString::number(HandOverRecord.HouseholdNo));
@@ -472,9 +470,9 @@ records::Household householdOf(const 檀家登& screen, const 檀家登::Househo
 }
 
 // A typed district is learnt just before the household row is stored.
-std::function<void()> learnDistrict(const QString& district) {
-    return [district] {
-        if (!district.isEmpty()) LearnMasterValue(records::MasterCategory::地区, district);
+std::function<void()> learnDistrict(db::Database& database, const QString& district) {
+    return [&database, district] {
+        if (!district.isEmpty()) LearnMasterValue(database, records::MasterCategory::地区, district);
     };
 }
 
@@ -489,7 +487,8 @@ void 檀家登::InsertHousehold(const HouseholdKey& key) {
     db::Database database;
     // The counter moves past the number also when it is found in use.
     const records::NumberedAdd added = records::addUnderIssuedNumber(database, records::CounterName::檀家, key.no, [&] {
-        return records::addHouseholdRow(database, h, learnDistrict(h.tbldnk_chiku)) == records::HouseholdAdd::Stored;
+        return records::addHouseholdRow(database, h, learnDistrict(database, h.tbldnk_chiku)) ==
+               records::HouseholdAdd::Stored;
     });
     if (added != records::NumberedAdd::Stored) {
         // Nothing was stored under the number, or it belongs to a household
@@ -529,7 +528,7 @@ void 檀家登::UpdateHousehold(const HouseholdKey& key) {
         std::optional<records::Household> reading;
         if (asRead_ && asRead_->tbldnk_no1 == key.no && asRead_->tbldnk_no2 == key.no2) reading = asRead_;
         db::Database database;
-        stored = records::rewriteHouseholdRow(database, h, reading, learnDistrict(h.tbldnk_chiku));
+        stored = records::rewriteHouseholdRow(database, h, reading, learnDistrict(database, h.tbldnk_chiku));
         if (stored == records::Rewrite::Stored) asRead_ = reading;
     }
     switch (stored) {
@@ -545,7 +544,7 @@ void 檀家登::UpdateHousehold(const HouseholdKey& key) {
     }
 }
 
-void 檀家登::deleteHousehold() {
+void 檀家登::confirmDeleteHousehold() {
     const std::optional<HouseholdKey> key = readNumberBoxes();
     if (!key || !numberUnchanged(*key)) return;
     if (!ask(QStringLiteral("ﾃﾞｰﾀを削除します。内容を確認して下さい。"))) return;

@@ -96,7 +96,7 @@ private:
     void lookUp();
     void registerHousehold();
     void changeHousehold();
-    void deleteHousehold();
+    void confirmDeleteHousehold();
     void purgeHousehold();
     void openFor(const QString& screen, bool modal);
 

@@ -209,13 +209,13 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
         pageLayout->addWidget(grid, 1);
         DBGrid[t] = grid;
 
-        auto* data = new QLabel(page);
-        data->setObjectName(QStringLiteral("Data%1").arg(t + 1));
-        data->setWordWrap(true);
-        field_style::setTextColour(data, field_style::kFailingText);
-        data->hide();
-        pageLayout->addWidget(data);
-        Data[t] = data;
+        auto* reason = new QLabel(page);
+        reason->setObjectName(QStringLiteral("Data%1").arg(t + 1));
+        reason->setWordWrap(true);
+        field_style::setTextColour(reason, field_style::kFailingText);
+        reason->hide();
+        pageLayout->addWidget(reason);
+        Data[t] = reason;
 
         SSTab1->addTab(page, QString::fromUtf8(tabs()[t].caption));
     }
@@ -250,9 +250,7 @@ const std::array<檀家一覧::Column, 8>& 檀家一覧::columns() {
 }
 
 void 檀家一覧::load() {
-    const auto& registry = screens::ScreenRegistry::instance();
-    for (QPushButton* b : {照会, 法要照会, 過去帳, 家族一欄})
-        b->setEnabled(registry.has(b->property("opens").toString()));
+    for (QPushButton* b : {照会, 法要照会, 過去帳, 家族一欄}) opensScreens(b, {b->property("opens").toString()});
 
     // Every query is read whole here and the rows kept, so nothing of the
     // file stays open while the list is shown. Each list is made compact as

@@ -47,7 +47,7 @@ public:
 
     QTabWidget* SSTab1;
     std::array<QTableView*, kTabs> DBGrid{};
-    // Where the old data controls stood: the reason a tab cannot be shown.
+    // Beneath each grid: the reason its tab cannot be shown, in red.
     std::array<QLabel*, kTabs> Data{};
     QPushButton* 照会;
     QPushButton* 法要照会;

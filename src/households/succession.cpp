@@ -190,7 +190,7 @@ QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
 }
 
 void 代替当::load() {
-    家族一覧->setEnabled(screens::ScreenRegistry::instance().has(kFamilyList));
+    opensScreens(家族一覧, {kFamilyList});
 
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
     ScreenHouseholdName = HandOverRecord.HouseholdName;
@@ -317,7 +317,7 @@ void 代替当::Update() {
 
     // The question leads to the family-member screen; without it in the
     // program there is nothing to ask.
-    if (!screens::ScreenRegistry::instance().has(kFamilyMember)) return;
+    if (!canOpen(kFamilyMember)) return;
     if (!ask(kAskOtherMembers)) return;
     CopyScreenToHandOver();
     screens::ScreenRegistry::instance().open(kFamilyMember);

@@ -151,8 +151,8 @@ void uncheck(QRadioButton* button) {
     frm11_haka1 = option(QStringLiteral("frm11_haka1"), QStringLiteral("個人名"), this);
     frm11_haka2 = option(QStringLiteral("frm11_haka2"), QStringLiteral("家"), this);
     frm11_haka3 = option(QStringLiteral("frm11_haka3"), QStringLiteral("無し"), this);
-    graveKind = new QButtonGroup(this);
-    for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) graveKind->addButton(b);
+    graveKind_ = new QButtonGroup(this);
+    for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) graveKind_->addButton(b);
     Frame1 = new QGroupBox(QStringLiteral("場所"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     frm11_haka_nai = option(QStringLiteral("frm11_haka_nai"), QStringLiteral("境内"), Frame1);
@@ -279,10 +279,9 @@ void 過去登::buildLayout() {
 }
 
 void 過去登::load() {
-    auto& registry = screens::ScreenRegistry::instance();
-    法要記録->setEnabled(registry.has(kServicesScreen));
-    代替り->setEnabled(registry.has(kSuccessionScreen));
-    回忌外->setEnabled(registry.has(kIrregularServicesScreen));
+    opensScreens(法要記録, {kServicesScreen});
+    opensScreens(代替り, {kSuccessionScreen});
+    opensScreens(回忌外, {kIrregularServicesScreen});
 
     const HandOverRecordFields& r = HandOverRecord;
     ScreenHouseholdNo = r.HouseholdNo;
@@ -366,7 +365,7 @@ void 過去登::LoadEntry() {
         return;
     }
     const records::DeathRegisterEntry& e = *found;
-    EntryAsRead = e;
+    asRead_ = e;
     frm11_no->setText(QString::number(e.tblkak_no));
     frm11_dankag->setText(e.tblkak_dnknameg);
     frm11_dankak->setText(e.tblkak_dnknamek);
@@ -464,9 +463,9 @@ void 過去登::StartEntryFromFamilyMember() {
 }
 
 void 過去登::clearGraveKind() {
-    graveKind->setExclusive(false);
+    graveKind_->setExclusive(false);
     for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) b->setChecked(false);
-    graveKind->setExclusive(true);
+    graveKind_->setExclusive(true);
 }
 
 void 過去登::clearGravePlace() {
@@ -510,10 +509,7 @@ void 過去登::OpenPersonMemorialRecord() {
     openWithoutWaiting(kServicesScreen);
 }
 
-void 過去登::openWithoutWaiting(const QString& screen) {
-    auto& registry = screens::ScreenRegistry::instance();
-    if (registry.has(screen)) registry.open(screen);
-}
+void 過去登::openWithoutWaiting(const QString& screen) { screens::ScreenRegistry::instance().open(screen); }
 
 bool 過去登::ValidateEntry() {
     InputCheck check = InputCheck::onHandOverRecord();
@@ -623,7 +619,7 @@ void 過去登::RegisterEntry() {
     // A person who was never a member of the family table (an ancestor
     // entered from a blank entry) is registered all the same.
     ScreenPerson = entry.tblkak_zokunameg;
-    EntryAsRead = records::findDeathRegisterEntry(db, entry.tblkak_no, entry.tblkak_dnknameg, ScreenPerson);
+    asRead_ = records::findDeathRegisterEntry(db, entry.tblkak_no, entry.tblkak_dnknameg, ScreenPerson);
     handOverPerson(entry);
     exclaim(kRegistered);
 
@@ -654,8 +650,9 @@ void 過去登::UpdateEntry() {
     // The kana box shows the kana the entry was filed under.
     values.tblkak_kanaidx = records::kanaIndex(frm11_dankak->text());
     db::Database db;
-    const records::Rewrite result = records::rewriteDeathEntry(db, EntryAsRead, values, [&values] {
-        if (!values.tblkak_zokugara.isEmpty()) LearnMasterValue(records::MasterCategory::続柄, values.tblkak_zokugara);
+    const records::Rewrite result = records::rewriteDeathEntry(db, asRead_, values, [&db, &values] {
+        if (!values.tblkak_zokugara.isEmpty())
+            LearnMasterValue(db, records::MasterCategory::続柄, values.tblkak_zokugara);
     });
     switch (result) {
         case records::Rewrite::Missing:
@@ -669,8 +666,8 @@ void 過去登::UpdateEntry() {
         case records::Rewrite::Stored:
             break;
     }
-    HandOverRecord.RelatedPerson = EntryAsRead->tblkak_kankeisha;
-    HandOverRecord.Relationship = EntryAsRead->tblkak_zokugara;
+    HandOverRecord.RelatedPerson = asRead_->tblkak_kankeisha;
+    HandOverRecord.Relationship = asRead_->tblkak_zokugara;
     exclaim(kChanged);
 }
 
@@ -686,7 +683,7 @@ void 過去登::DeleteEntry() {
             return;
         }
     }
-    if (EntryAsRead && EntryAsRead->tblkak_zokunameg == person) EntryAsRead.reset();
+    if (asRead_ && asRead_->tblkak_zokunameg == person) asRead_.reset();
 
     if (ask(kAskDeleteServices)) {
         handOverScreenHousehold();

@@ -115,6 +115,6 @@ private:
     QString ScreenPerson;
     // The entry as last read or stored by this screen: a change is stored
     // only while the row still holds it.
-    std::optional<records::DeathRegisterEntry> EntryAsRead;
-    QButtonGroup* graveKind;
+    std::optional<records::DeathRegisterEntry> asRead_;
+    QButtonGroup* graveKind_;
 };

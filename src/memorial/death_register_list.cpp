@@ -83,9 +83,8 @@ void 過去一::buildLayout() {
 }
 
 void 過去一::load() {
-    auto& registry = screens::ScreenRegistry::instance();
-    故人照会->setEnabled(registry.has(kEntryScreen));
-    個別照会->setEnabled(registry.has(kServicesScreen));
+    opensScreens(故人照会, {kEntryScreen});
+    opensScreens(個別照会, {kServicesScreen});
 
     Today = QDate::currentDate();
     ScreenHouseholdNo = HandOverRecord.HouseholdNo;
@@ -131,14 +130,12 @@ void 過去一::WriteEntryCells(const db::Row& row, widgets::RowCells& cells) co
 void 過去一::openForPicked(const QString& screen) {
     const widgets::PickedRow* picked = list->selectedRow();
     if (!picked) return;
-    auto& registry = screens::ScreenRegistry::instance();
-    if (!registry.has(screen)) return;
     HandOverRecord.HouseholdNo = ScreenHouseholdNo;
     HandOverRecord.HouseholdName = ScreenHouseholdName;
     HandOverRecord.DeceasedName = picked->cells.value(0);
 
     const QPointer<過去一> self(this);
-    registry.openModal(screen);
+    screens::ScreenRegistry::instance().openModal(screen);
     if (!self) return;
     showListedName(list->startListing(widgets::Histories::Erase));
 }

@@ -122,9 +122,8 @@ void 法要檀::buildLayout() {
 }
 
 void 法要檀::load() {
-    const auto& registry = screens::ScreenRegistry::instance();
-    個別照会->setEnabled(registry.has(kServiceScreen));
-    故人照会->setEnabled(registry.has(kDeathRegisterScreen));
+    opensScreens(個別照会, {kServiceScreen});
+    opensScreens(故人照会, {kDeathRegisterScreen});
 
     list->setupGrid();
     householdNo_ = HandOverRecord.HouseholdNo;
@@ -190,22 +189,19 @@ bool 法要檀::handOverPick() {
 }
 
 void 法要檀::openService() {
-    auto& registry = screens::ScreenRegistry::instance();
-    if (!registry.has(kServiceScreen) || !handOverPick()) return;
+    if (!handOverPick()) return;
     // The service screen reads the person from the death register.
     HandOverRecord.DeceasedKana.clear();
     const QPointer<法要檀> self(this);
-    registry.openModal(kServiceScreen);
+    screens::ScreenRegistry::instance().openModal(kServiceScreen);
     if (!self) return;
     list->startListing(widgets::Histories::Erase);
 }
 
 void 法要檀::openDeceased() {
-    auto& registry = screens::ScreenRegistry::instance();
-    if (!registry.has(kDeathRegisterScreen)) return;
     const QDate serviceDate = HandOverRecord.ServiceDate;
     if (!handOverPick()) return;
     // Only 個別照会 hands a service over.
     HandOverRecord.ServiceDate = serviceDate;
-    registry.open(kDeathRegisterScreen);
+    screens::ScreenRegistry::instance().open(kDeathRegisterScreen);
 }

@@ -107,7 +107,7 @@ void 法要個::buildLayout() {
 }
 
 void 法要個::load() {
-    個別照会->setEnabled(screens::ScreenRegistry::instance().has(kServiceScreen));
+    opensScreens(個別照会, {kServiceScreen});
     householdNo_ = HandOverRecord.HouseholdNo;
     householdName_ = HandOverRecord.HouseholdName;
     secularName_ = HandOverRecord.DeceasedName;
@@ -221,8 +221,7 @@ void 法要個::HighlightRow() {
 }
 
 void 法要個::openService() {
-    auto& registry = screens::ScreenRegistry::instance();
-    if (ClickedRow < 1 || ClickedRow > RowsShown || !registry.has(kServiceScreen)) return;
+    if (ClickedRow < 1 || ClickedRow > RowsShown) return;
     HandOverRecord.HouseholdNo = householdNo_;
     HandOverRecord.HouseholdName = householdName_;
     HandOverRecord.DeceasedName = secularName_;
@@ -232,7 +231,7 @@ void 法要個::openService() {
     HandOverRecord.ServiceDate = scheduledDates_[ClickedRow - 1];
     HandOverRecord.DeceasedKana.clear();
     const QPointer<法要個> self(this);
-    registry.openModal(kServiceScreen);
+    screens::ScreenRegistry::instance().openModal(kServiceScreen);
     if (!self) return;
     FillList();
 }

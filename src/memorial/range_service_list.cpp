@@ -49,9 +49,8 @@ void RangeServiceList::addTopButton(QPushButton* button) {
 }
 
 void RangeServiceList::load() {
-    const auto& registry = screens::ScreenRegistry::instance();
-    故人照会->setEnabled(registry.has(kDeathRegisterScreen));
-    檀家照会->setEnabled(registry.has(kHouseholdScreen));
+    opensScreens(故人照会, {kDeathRegisterScreen});
+    opensScreens(檀家照会, {kHouseholdScreen});
     range->loadDefaults(QDate::currentDate());
     list->setupGrid();
 }
@@ -71,7 +70,7 @@ void RangeServiceList::open(const QString& screen) {
 
 void RangeServiceList::openDeceased() {
     const widgets::PickedRow* pick = list->selectedRow();
-    if (!pick || !screens::ScreenRegistry::instance().has(kDeathRegisterScreen)) return;
+    if (!pick) return;
     service_widgets::handOverPickedPerson(*pick);
     const QPointer<RangeServiceList> self(this);
     open(kDeathRegisterScreen);
@@ -81,7 +80,7 @@ void RangeServiceList::openDeceased() {
 
 void RangeServiceList::openHousehold() {
     const widgets::PickedRow* pick = list->selectedRow();
-    if (!pick || !screens::ScreenRegistry::instance().has(kHouseholdScreen)) return;
+    if (!pick) return;
     service_widgets::handOverPickedHousehold(*pick);
     open(kHouseholdScreen);
 }

@@ -259,11 +259,11 @@ std::optional<QDate> ServiceForm::performedValue() const {
 
 qint64 ServiceForm::offeringValue() const { return offeringAmount(frm31_ofuse->text()).value_or(0); }
 
-void ServiceForm::learnPickListValues() const {
+void ServiceForm::learnPickListValues(db::Database& db) const {
     if (const QString relationship = frm31_続柄->currentText(); !relationship.isEmpty())
-        LearnMasterValue(records::MasterCategory::続柄, relationship);
+        LearnMasterValue(db, records::MasterCategory::続柄, relationship);
     if (const QString place = frm31_法要場所->currentText(); !place.isEmpty())
-        LearnMasterValue(records::MasterCategory::場所, place);
+        LearnMasterValue(db, records::MasterCategory::場所, place);
 }
 
 void ServiceForm::showService(const records::MemorialService& s) {

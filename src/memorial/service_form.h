@@ -73,7 +73,7 @@ public:
     std::optional<QDate> performedValue() const;
     qint64 offeringValue() const;
     // After a store: the typed relationship and place go into the code master.
-    void learnPickListValues() const;
+    void learnPickListValues(db::Database& db) const;
 
     // Shows a stored booking and performance (a service read from the table).
     void showService(const records::MemorialService& service);

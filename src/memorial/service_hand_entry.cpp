@@ -217,7 +217,7 @@ void 法要外::registerService() {
     s.tblhoy_add_ymd = QDate::currentDate();
 
     db::Database db;
-    if (records::addHandEnteredService(db, s, [this] { form->learnPickListValues(); }) ==
+    if (records::addHandEnteredService(db, s, [this, &db] { form->learnPickListValues(db); }) ==
         records::ServiceAdd::AlreadyRegistered) {
         exclaim(kAlreadyRegistered);
         return;

@@ -148,7 +148,7 @@ void 法要明::changeService() {
     change.remarks = form->frm31_hoybikou->text();
 
     db::Database db;
-    switch (records::rewriteServiceRecord(db, key_, asRead_, change, [this] { form->learnPickListValues(); })) {
+    switch (records::rewriteServiceRecord(db, key_, asRead_, change, [this, &db] { form->learnPickListValues(db); })) {
         case records::Rewrite::Missing:
             exclaim(kUnreadable);
             return;

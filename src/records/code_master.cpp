@@ -26,9 +26,6 @@ CodeMasterEntry CodeMasterEntry::fromRow(const db::Row& row) { return detail::re
 void setFields(db::IndexedTable& table, const CodeMasterEntry& record) {
     detail::writeColumns(table, マスタ, record, masterColumns());
 }
-void setFields(db::IndexedTable& table, const CodeMasterEntry& record, const QStringList& fields) {
-    detail::writeColumns(table, マスタ, record, masterColumns(), fields);
-}
 
 std::vector<CodeMasterEntry> masterEntriesOf(db::Database& db, qint16 category) {
     db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);

@@ -34,7 +34,6 @@ struct CodeMasterEntry {
 };
 
 void setFields(db::IndexedTable& table, const CodeMasterEntry& record);
-void setFields(db::IndexedTable& table, const CodeMasterEntry& record, const QStringList& fields);
 
 // The entries of one category in ascending number, read through key_ﾏｽﾀ
 // from (category, 0) on.

@@ -397,11 +397,6 @@ bool isDueNotice(const db::Row& row) {
            flagIs(row, QStringLiteral("tblhoy_tsuchi_s"), NoticeFlag::NotNoticed);
 }
 
-bool isDueNotice(const MemorialService& s) {
-    return s.tblhoy_kaiki_s == PerformedFlag::NotPerformed && s.tblhoy_kaiki_rs == BookedFlag::NotBooked &&
-           s.tblhoy_tsuchi_s == NoticeFlag::NotNoticed;
-}
-
 bool isBookedNotPerformed(const db::Row& row) {
     return flagIs(row, QStringLiteral("tblhoy_kaiki_s"), PerformedFlag::NotPerformed) &&
            flagIs(row, QStringLiteral("tblhoy_kaiki_rs"), BookedFlag::Booked);

@@ -257,7 +257,6 @@ db::RowSet servicesOfHousehold(db::Database& db, qint16 no);
 
 // Due a notice: neither performed, booked nor noticed.
 bool isDueNotice(const db::Row& row);
-bool isDueNotice(const MemorialService& service);
 // Booked and not performed: what the booking list shows.
 bool isBookedNotPerformed(const db::Row& row);
 

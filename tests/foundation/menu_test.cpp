@@ -123,7 +123,7 @@ TEST_F(MenuTest, LoadClearsTheRecordAndOpensOnlyBuiltScreens) {
     auto* era = menu->findChild<QPushButton*>("年号登録");
     auto* master = menu->findChild<QPushButton*>("マスター登録");
     EXPECT_TRUE(era->isEnabled());
-    EXPECT_FALSE(master->isEnabled()) << "a screen not in the build cannot be opened";
+    EXPECT_FALSE(master->isEnabled()) << "a screen not registered cannot be opened";
     era->click();
     era->click();
     EXPECT_EQ(loads, 1) << "asking again brings the open screen to the front";

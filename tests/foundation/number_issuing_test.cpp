@@ -24,14 +24,6 @@ protected:
     }
 };
 
-TEST_F(NumberIssuingTest, IssueAndCommitWithoutMessages) {
-    EXPECT_EQ(IssueNextNumber(records::CounterName::お墓, "お墓 新規登録"), 1);
-    EXPECT_TRUE(CommitIssuedNumber(records::CounterName::お墓, 1, "お墓 新規登録"));
-    EXPECT_EQ(IssueNextNumber(records::CounterName::お墓, "お墓 新規登録"), 2);
-    EXPECT_EQ(counters(), QStringList{"お墓|1"});
-    EXPECT_TRUE(shown().isEmpty());
-}
-
 // At 32767 there is no next number: the caller gets none, the user is told
 // under the caller's title, and the counter stays.
 TEST_F(NumberIssuingTest, ExhaustedCounterIsReportedUnderTheCallersTitle) {
@@ -40,14 +32,6 @@ TEST_F(NumberIssuingTest, ExhaustedCounterIsReportedUnderTheCallersTitle) {
     EXPECT_EQ(IssueNextNumber(records::CounterName::檀家, "檀家一括登録"), std::nullopt);
     EXPECT_EQ(shown(), (QStringList{failure("檀家 登録"), failure("檀家一括登録")}));
     EXPECT_EQ(counters(), QStringList{"檀家|32767"});
-}
-
-// The counter row vanished between issue and commit: reported under the
-// caller's title, and no row is made up for it.
-TEST_F(NumberIssuingTest, CommitWithoutCounterIsReportedUnderTheCallersTitle) {
-    EXPECT_FALSE(CommitIssuedNumber(records::CounterName::お墓, 5, "お墓一括登録"));
-    EXPECT_EQ(shown(), QStringList{failure("お墓一括登録")});
-    EXPECT_TRUE(counters().isEmpty());
 }
 
 }  // namespace

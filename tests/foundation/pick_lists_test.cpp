@@ -71,7 +71,8 @@ TEST_P(LearnMasterValueCases, AddsOnlyWhatTheCategoryDoesNotHold) {
     const LearnCase& c = GetParam();
     const QStringList before = entries(c.category);
 
-    LearnMasterValue(c.category, c.value);
+    db::Database db;
+    LearnMasterValue(db, c.category, c.value);
 
     QStringList expected = before;
     if (*c.added != '\0') expected << c.added;
@@ -97,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(CodeMasterTest, LearnMasterValueKeepsItsStateAndCountsFromTheHighestNumber) {
-    LearnMasterValue(Category::地区, "北");
+    db::Database db;
+    LearnMasterValue(db, Category::地区, "北");
     EXPECT_EQ(MST設定::LastMasterNo, 8);
-    LearnMasterValue(Category::地区, "北");
+    LearnMasterValue(db, Category::地区, "北");
     EXPECT_EQ(MST設定::MasterEntryFound, 1);
     // A learnt value is offered by the next fill.
     QComboBox combo;
@@ -110,10 +112,27 @@ TEST_F(CodeMasterTest, LearnMasterValueKeepsItsStateAndCountsFromTheHighestNumbe
 TEST_F(CodeMasterTest, LearnMasterValueLearnsNothingPastTheLastNumber) {
     sql("INSERT INTO マスタ (マ_区分, マ_NO, マ_略称, マ_名称) VALUES (2, 32767, '端', '端')");
     const QStringList before = entries(Category::地区);
-    LearnMasterValue(Category::地区, "南");
+    db::Database db;
+    LearnMasterValue(db, Category::地区, "南");
     EXPECT_EQ(entries(Category::地区), before);
     EXPECT_EQ(MST設定::MasterEntryFound, 0);
     EXPECT_TRUE(messages_.shown().empty());
 }
 
+// Learning belongs to the save it follows: inside the caller's transaction,
+// on the caller's connection, so a save that rolls back learns nothing. The
+// connection kept between operations is dropped first, so that only the
+// caller's own database can make the learnt entry part of its transaction.
+TEST_F(CodeMasterTest, LearnMasterValueWritesInTheCallersTransaction) {
+    const QStringList before = entries(Category::地区);
+    {
+        db::Database db;
+        db::Transaction transaction(db);
+        db.execute(QStringLiteral("UPDATE マスタ SET マ_名称 = '西の地区' WHERE マ_区分 = 2 AND マ_NO = 7"));
+        db::Database::releaseCachedConnection();
+        LearnMasterValue(db, Category::地区, "北");
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT マ_名称 FROM マスタ WHERE マ_区分 = 2 AND マ_NO = 8")), "北");
+    }
+    EXPECT_EQ(entries(Category::地区), before);
+}
 }  // namespace

@@ -302,8 +302,8 @@ TEST_F(HouseholdListTest, ButtonsBeforeAnyPickHandOverNoHousehold) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->家族一欄->isEnabled());
     EXPECT_TRUE(list->照会->isEnabled());
-    EXPECT_FALSE(list->法要照会->isEnabled()) << "法要檀 is not in this build";
-    EXPECT_FALSE(list->過去帳->isEnabled()) << "過去一 is not in this build";
+    EXPECT_FALSE(list->法要照会->isEnabled()) << "法要檀 is not registered";
+    EXPECT_FALSE(list->過去帳->isEnabled()) << "過去一 is not registered";
 
     list->家族一欄->click();
     EXPECT_EQ(seen_["家族一"].HouseholdNo, 0);

@@ -184,7 +184,7 @@ TEST_F(SuccessionTest, LoadShowsTheHandedOverHouseholdAndItsLivingMembers) {
     EXPECT_EQ(lines(s->frm01_toshug), QStringList({"太郎", "花子 \"ハナ\"", "次郎"}));
     EXPECT_EQ(lines(s->frm01_tsh_zkgr), QStringList({"本人", "妻", "次男"}));
     EXPECT_TRUE(s->pickedCandidate().isEmpty());
-    EXPECT_FALSE(s->家族一覧->isEnabled()) << "家族一 is not in this build";
+    EXPECT_FALSE(s->家族一覧->isEnabled()) << "家族一 is not registered";
     EXPECT_TRUE(messages_.shown().empty());
 }
 

@@ -68,7 +68,7 @@ TEST_F(RegistryTest, AModalShowWaitsAndTheOpenerGoesOnAfterItCloses) {
     EXPECT_EQ(registry().modalDepth(), 0);
 }
 
-TEST_F(RegistryTest, RuleFiveNeitherFailsNorBlocks) {
+TEST_F(RegistryTest, AScreenAskedForFromAModalOneIsShownModallyAndAnOpenOneAskedForModallyIsWaitedFor) {
     // A screen asked for without waiting from inside a modal one is shown
     // modally over it; closing both unwinds in order.
     QStringList events;
@@ -92,6 +92,30 @@ TEST_F(RegistryTest, RuleFiveNeitherFailsNorBlocks) {
     EXPECT_EQ(events, (QStringList{"A(modal)"}));
     EXPECT_EQ(loads, 1 + 1 + 1) << "A loaded once, B and C once each";
     EXPECT_EQ(registry().find("A"), nullptr);
+}
+
+// A button that opens screens is offered only when the program holds them:
+// every one of them, or any one when the button stands for either.
+TEST_F(RegistryTest, AnOpeningButtonIsEnabledOnlyWhenTheRegistryHoldsItsScreens) {
+    struct Case {
+        QStringList screens;
+        Screen::Opens opens;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {{"A"}, Screen::Opens::All, true},       {{"Z"}, Screen::Opens::All, false},
+        {{"A", "Z"}, Screen::Opens::All, false}, {{"A", "B"}, Screen::Opens::All, true},
+        {{"Z", "A"}, Screen::Opens::Any, true},  {{"Z", "Y"}, Screen::Opens::Any, false},
+    };
+    CountingScreen screen("X");
+    for (const Case& c : cases) {
+        QPushButton button(&screen);
+        button.setEnabled(!c.enabled);
+        screen.opensScreens(&button, c.screens, c.opens);
+        EXPECT_EQ(button.isEnabled(), c.enabled) << c.screens.join(",").toStdString();
+    }
+    EXPECT_TRUE(Screen::canOpen("C"));
+    EXPECT_FALSE(Screen::canOpen("Z"));
 }
 
 TEST_F(RegistryTest, TheProgramEndsWithItsLastScreen) {

@@ -126,8 +126,6 @@ void Database::dropConnection() const {
     if (cached == conn_) cached.reset();
 }
 
-int Database::transactionDepth() const { return conn_->depth; }
-
 void Database::releaseCachedConnection() { cachedConnection().reset(); }
 
 void Database::open() {

@@ -43,11 +43,6 @@ public:
     // Turns the connection's last error into the user's message and throws.
     [[noreturn]] void fail(int code, const QString& context = {}) const;
 
-    // Transactions nest: the outermost is a real transaction, inner ones are
-    // savepoints, so a records function can guard itself and still be part
-    // of a larger operation.
-    int transactionDepth() const;
-
     // The catalogue, read once per connection: an index's key fields and
     // table, a table's columns.
     struct IndexInfo {
@@ -77,6 +72,9 @@ private:
 
 // RAII guard: commit() at the end of the work; the destructor rolls back
 // whatever was not committed, so a failure leaves nothing half-written.
+// Guards nest: the outermost is a real transaction, inner ones are
+// savepoints, so a records function can guard itself and still be part of a
+// larger operation.
 class Transaction {
 public:
     explicit Transaction(Database& db);

@@ -30,11 +30,6 @@ bool RowSet::eof() const {
     return pos_ >= static_cast<int>(rows_.size()) && done_;
 }
 
-bool RowSet::bof() const {
-    fetchTo(0);
-    return pos_ < 0 || (rows_.empty() && done_);
-}
-
 bool RowSet::empty() { return !fetchTo(0); }
 
 void RowSet::moveFirst() { pos_ = 0; }

@@ -24,7 +24,6 @@ public:
     RowSet(Database& db, const QString& sql, const Params& params = {});
 
     bool eof() const;  // past the last row (or no rows at all)
-    bool bof() const;  // before the first row (or no rows at all)
     bool empty();
 
     void moveFirst();

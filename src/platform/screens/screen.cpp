@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QTableView>
+#include <algorithm>
 #include <exception>
 
 #include "../database/database_error.h"
@@ -106,6 +107,14 @@ void Screen::onClicked(QAbstractButton* button, std::function<void()> handler) {
     QObject::connect(button, &QAbstractButton::clicked, this,
                      [this, handler = std::move(handler)] { guarded(handler); });
 }
+
+void Screen::opensScreens(QAbstractButton* button, const QStringList& screens, Opens opens) {
+    const auto held = [](const QString& screen) { return canOpen(screen); };
+    button->setEnabled(opens == Opens::All ? std::all_of(screens.begin(), screens.end(), held)
+                                           : std::any_of(screens.begin(), screens.end(), held));
+}
+
+bool Screen::canOpen(const QString& screen) { return ScreenRegistry::instance().has(screen); }
 
 void Screen::exclaim(const QString& text) const { messages::exclamation(messageTitle(), text); }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -66,6 +67,17 @@ public:
     bool guarded(const std::function<void()>& handler);
     // Connects a button's click to a handler under the error boundary.
     void onClicked(QAbstractButton* button, std::function<void()> handler);
+
+    // The one rule of a button that opens other screens: it is enabled only
+    // when the registry holds the screens it opens (every one of them, or any
+    // one), so a program or a test that leaves a screen out never offers a
+    // button that cannot open it. Screens are registered before any screen
+    // is made, so a constructor can say this.
+    enum class Opens { All, Any };
+    void opensScreens(QAbstractButton* button, const QStringList& screens, Opens opens = Opens::All);
+    // Whether the registry can open `screen`, for a handler whose screen
+    // depends on what was picked or done.
+    static bool canOpen(const QString& screen);
 
     // Message boxes with this screen's title.
     void exclaim(const QString& text) const;

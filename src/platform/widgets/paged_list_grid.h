@@ -158,12 +158,12 @@ public:
 
     // SetupGrid: an empty grid of 31 rows with the header texts.
     void setupGrid();
-    // The first fill of a list whose screen fills at load: PageKey := the
-    // first-page key; a fill that finds nothing leaves the grid as it is.
+    // The first fill of a list whose screen fills at load: the page key is set
+    // to the first-page key; a fill that finds nothing leaves the grid as it is.
     bool fillFirstPage();
     // A new listing: a new selection (section, date range) or the restart
-    // after a detail screen. PageKey := key (or the first-page key), then a
-    // fill. When it finds no row the grid is emptied to its header and
+    // after a detail screen. The page key becomes `key` (or the first-page
+    // key), then a fill. When it finds no row the grid is emptied to its header and
     // nothing stays pickable, so that no row of the listing before can be
     // acted upon; the list's message is shown when it has one.
     bool startListing(Histories histories, const std::optional<PageKey>& key = std::nullopt);

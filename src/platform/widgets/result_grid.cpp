@@ -231,11 +231,6 @@ void ResultGrid::setColumnWidthTwips(int col, int twips) {
     view_->setColumnWidth(col, pixels);
 }
 
-int ResultGrid::columnWidthTwips(int col) const {
-    if (col < 0 || col >= cols()) return 0;
-    return static_cast<int>(std::lround(view_->columnWidth(col) * 1440.0 / logicalDpiX()));
-}
-
 void ResultGrid::setCurrentCell(int row, int col) {
     currentRow_ = std::clamp(row, 0, std::max(0, rows_ - 1));
     currentCol_ = std::clamp(col, 0, std::max(0, cols() - 1));

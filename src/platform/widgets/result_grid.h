@@ -14,13 +14,13 @@ class QTableWidgetItem;
 namespace widgets {
 
 // The width of a list column that shows an era date such as
-// "令和10年12月31日" whole in the Japanese faces of the office machines (the
-// old lists' 1600 twips cut its end off).
+// "令和10年12月31日" whole in the Japanese faces of the office machines
+// (1600 twips cut its end off).
 inline constexpr int kEraDateTwips = 2000;
 
 // A read-only grid of text cells addressed the way the list screens think of
 // them: grid row 0 is the fixed header row (when there is one), the data rows
-// follow from 1. It offers what the lists need of the old grid control: rows
+// follow from 1. It offers what the list screens need of a grid: rows
 // and columns (setting both to 0 clears every cell's text and colour), one
 // fixed row, column widths in twips, a current cell, cell texts, alignment,
 // the background of a range of cells, the colours of the header, the grid
@@ -45,7 +45,6 @@ public:
     // 1 twip = 1/1440 inch, at the screen's logical resolution. A negative
     // width leaves the column at the grid's default width.
     void setColumnWidthTwips(int col, int twips);
-    int columnWidthTwips(int col) const;
     int twipsToPixels(int twips) const;
 
     // The current cell. A click makes the clicked cell current.
