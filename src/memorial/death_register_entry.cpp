@@ -633,9 +633,9 @@ void 過去登::RegisterEntry() {
 }
 
 bool 過去登::readEntryOf(const records::DeathRegisterEntry& values) const {
-    return EntryAsRead && EntryAsRead->tblkak_no == values.tblkak_no &&
-           EntryAsRead->tblkak_dnknameg == values.tblkak_dnknameg &&
-           EntryAsRead->tblkak_zokunameg == values.tblkak_zokunameg;
+    return asRead_ && asRead_->tblkak_no == values.tblkak_no &&
+           asRead_->tblkak_dnknameg == values.tblkak_dnknameg &&
+           asRead_->tblkak_zokunameg == values.tblkak_zokunameg;
 }
 
 void 過去登::UpdateEntry() {
