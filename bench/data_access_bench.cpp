@@ -23,11 +23,11 @@
 #include <database/database.h>
 #include <database/indexed_table.h>
 #include <database/row_set.h>
-#include <death_register.h>
 #include <hand_over_record.h>
 #include <household_list.h>
 #include <households.h>
 #include <memorial_schedule.h>
+#include <memorial_services.h>
 #include <new_database.h>
 #include <notice_list.h>
 #include <record_values.h>

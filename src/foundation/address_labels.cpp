@@ -1,8 +1,8 @@
 #include "address_labels.h"
 
 #include <database/database.h>
-#include <death_register.h>
 #include <households.h>
+#include <memorial_services.h>
 #include <messages/messages.h>
 #include <plots.h>
 #include <printing/label_sheet.h>

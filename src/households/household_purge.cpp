@@ -4,6 +4,7 @@
 #include <death_register.h>
 #include <hand_over_record.h>
 #include <households.h>
+#include <memorial_services.h>
 #include <messages/messages.h>
 #include <plots.h>
 #include <screens/screen.h>

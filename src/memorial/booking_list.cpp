@@ -1,7 +1,7 @@
 #include "booking_list.h"
 
-#include <death_register.h>
 #include <households.h>
+#include <memorial_services.h>
 #include <widgets/date_range_filter.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>

@@ -6,6 +6,7 @@
 #include <hand_over_record.h>
 #include <household_header.h>
 #include <households.h>
+#include <memorial_services.h>
 #include <screens/screen_registry.h>
 #include <widgets/list_layout.h>
 #include <widgets/paged_list_grid.h>

@@ -1,8 +1,8 @@
 #include "household_services.h"
 
-#include <death_register.h>
 #include <hand_over_record.h>
 #include <households.h>
+#include <memorial_services.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
 #include <widgets/list_layout.h>

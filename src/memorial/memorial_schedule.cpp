@@ -1,8 +1,8 @@
 #include "memorial_schedule.h"
 
 #include <database/database.h>
-#include <death_register.h>
 #include <hand_over_record.h>
+#include <memorial_services.h>
 #include <messages/messages.h>
 
 #include <QDate>

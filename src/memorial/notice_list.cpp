@@ -1,8 +1,8 @@
 #include "notice_list.h"
 
 #include <address_labels.h>
-#include <death_register.h>
 #include <households.h>
+#include <memorial_services.h>
 #include <widgets/date_range_filter.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>

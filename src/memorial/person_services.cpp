@@ -2,6 +2,7 @@
 
 #include <death_register.h>
 #include <hand_over_record.h>
+#include <memorial_services.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
 #include <widgets/paged_list_grid.h>

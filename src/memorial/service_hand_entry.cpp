@@ -2,6 +2,7 @@
 
 #include <era_calendar.h>
 #include <hand_over_record.h>
+#include <households.h>
 #include <input_check.h>
 #include <record_values.h>
 #include <widgets/era_date_entry.h>

@@ -1,6 +1,8 @@
 #include "service_record.h"
 
+#include <death_register.h>
 #include <hand_over_record.h>
+#include <households.h>
 #include <record_values.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>

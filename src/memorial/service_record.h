@@ -1,6 +1,6 @@
 #pragma once
 
-#include <death_register.h>
+#include <memorial_services.h>
 #include <screens/screen.h>
 
 #include <memory>

@@ -242,6 +242,30 @@ bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& househol
     return true;
 }
 
+bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& householdName, const QString& name,
+                         qint16 status) {
+    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
+    table.seek(QStringLiteral("="), {householdNo, householdName, name});
+    if (table.noMatch()) return false;
+    table.edit();
+    table.setValue(QStringLiteral("tblkzk_seishikbn"), static_cast<int>(status));
+    table.update();
+    return true;
+}
+
+QStringList livingMemberNames(db::Database& db, qint16 no, SponsorOrder order) {
+    QStringList names;
+    db::RowSet rows = order == SponsorOrder::ByBirthDate
+                          ? familyMembersByBirth(db, no)
+                          : db::RowSet(db,
+                                       QStringLiteral("SELECT tbl_kazoku.* FROM tbl_kazoku WHERE tbl_kazoku.tblkzk_no1 "
+                                                      "= ? ORDER BY tbl_kazoku.tblkzk_nameg ASC"),
+                                       {no});
+    for (; !rows.eof(); rows.moveNext())
+        if (isLivingMember(rows.row())) names << rows.text(QStringLiteral("tblkzk_nameg"));
+    return names;
+}
+
 // Saved queries over tbl_danka: the household list by kana row.
 
 const QStringList& kanaListFields() {

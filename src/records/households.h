@@ -21,11 +21,13 @@
 // their fields hold.
 namespace records {
 
+// KanaIndex, written into every *_kanaidx field, is records::kanaIndex
+// (record_values.h).
+
+// --- Households: tbl_danka ---------------------------------------------
+
 inline const QString tbl_danka = QStringLiteral("tbl_danka");
 inline const QString idxdnk_no = QStringLiteral("idxdnk_no");
-inline const QString tbl_kazoku = QStringLiteral("tbl_kazoku");
-inline const QString idxkzk_kazoku = QStringLiteral("idxkzk_kazoku");
-inline const QString idxkzk_no = QStringLiteral("idxkzk_no");
 
 // tbldnk_dnkkbn, and the household class held with a plot (tblhak_dnk_kbn).
 namespace HouseholdClass {
@@ -38,21 +40,6 @@ namespace GravePlace {
 inline const QString 境内 = QStringLiteral("境内");
 inline const QString 境外 = QStringLiteral("境外");
 }  // namespace GravePlace
-
-// tblkzk_seishikbn.
-namespace LifeStatus {
-inline constexpr qint16 Living = 0;
-inline constexpr qint16 Deceased = 1;
-}  // namespace LifeStatus
-
-// tblkzk_dohkyokbn.
-namespace Cohabitation {
-inline const QString 同居 = QStringLiteral("0");
-inline const QString 別居 = QStringLiteral("1");
-}  // namespace Cohabitation
-
-// KanaIndex, written into every *_kanaidx field, is records::kanaIndex
-// (record_values.h).
 
 struct Household {
     qint16 tbldnk_no1 = 0;
@@ -80,6 +67,123 @@ struct Household {
     static Household fromRow(const db::Row& row);
     bool operator==(const Household&) const = default;
 };
+
+// Writes the record into the add or edit buffer of a table opened on the
+// record's table: every field in the table's order, or only the named ones
+// (in the order named). Naming a field that is not the record's, or a table
+// that is not its table, throws db::DatabaseError. The members' setFields
+// below work the same way.
+void setFields(db::IndexedTable& table, const Household& record);
+void setFields(db::IndexedTable& table, const Household& record, const QStringList& fields);
+
+// Seek "=" (no1, no2) on idxdnk_no.
+std::optional<Household> findHousehold(db::Database& db, qint16 no1, qint16 no2);
+
+// Row operations, each on the key (tbldnk_no1, tbldnk_no2) of the record
+// through idxdnk_no. `beforeStore` runs inside the operation's transaction
+// just before the row is written (a typed district is learnt there), so a
+// failed write leaves neither.
+enum class HouseholdAdd { Stored, NumberInUse };
+// A key already present is refused: nothing is stored, beforeStore does not run.
+HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
+// Rewrites every field but the two numbers, tbldnk_oyano, tbldnk_bunkekbn and
+// tbldnk_addymd, when the row is still as the screen read it (`asRead`,
+// empty when the screen never read this key: the rewrite goes ahead). On
+// Stored asRead becomes the row as stored; on Missing and Changed nothing is
+// written and beforeStore does not run.
+Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::optional<Household>& asRead,
+                            const std::function<void()>& beforeStore = {});
+// Deletes the one row; members, graves, death register and services stay.
+// False: no row has the key.
+bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);
+
+// The purge's sweep: deletes every row carrying the household number,
+// whatever second number or name it was stored under, in one transaction,
+// and returns how many rows went; nothing (no value) when no row lies at or
+// after the number in index order. purgeFamilyMembers below does the same
+// for the members.
+std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo);
+
+// --- Saved queries over tbl_danka --------------------------------------
+
+// The household list by kana row: one saved query per tab, read whole into a
+// copy, so that nothing of it stays open while the list is shown.
+struct KanaListRow {
+    // The texts of the fields the list shows, as the query gives them (no
+    // value reads as the empty text).
+    QString tbldnk_no1;
+    QString tbldnk_nameg;
+    QString tbldnk_namek;
+    QString tbldnk_toshug;
+    QString tbldnk_chiku;
+    QString tbldnk_jyusho1;
+    QString tbldnk_tel;
+    QString tbldnk_bikou;
+    bool operator==(const KanaListRow&) const = default;
+};
+struct KanaList {
+    enum class Status {
+        Read,         // rows holds the query's rows in its order
+        Missing,      // the file holds no saved query of that name
+        LacksFields,  // the query lacks the fields in missingFields
+    };
+    Status status = Status::Read;
+    QStringList missingFields;
+    std::vector<KanaListRow> rows;
+};
+// The fields of KanaListRow, in the list's column order.
+const QStringList& kanaListFields();
+KanaList readKanaList(db::Database& db, const QString& savedQuery);
+
+// ---- Bulk import and export of households ----
+
+// How an import run treats the household numbers of its records.
+enum class HouseholdImportRule {
+    IssueNumbers,    // every household row is deleted first; each record gets the counter's next number
+    UpdateExisting,  // the record's own numbers; a household stored under them is rewritten
+    RejectExisting,  // the record's own numbers; a household stored under them refuses the record
+};
+enum class HouseholdImportWrite {
+    Stored,
+    NumberInUse,       // RejectExisting: a household is stored under the numbers; nothing written
+    CounterExhausted,  // IssueNumbers: the counter stands at 32767 (or vanished); nothing written
+};
+// Writes one record. With IssueNumbers it sets the record's numbers to the
+// issued number and 0 first, and the counter moves to that number.
+using HouseholdImportWriter = std::function<HouseholdImportWrite(Household& record)>;
+
+// One import run as one transaction: with IssueNumbers every household row
+// goes first (members, graves, the death register, the services and the
+// counter stay); then `run` writes its records through the writer and
+// everything it did, also through other records calls on `db`, is committed
+// when it returns. An exception, or a program killed meanwhile, leaves the
+// tables as they were before the run. With IssueNumbers a run that stores
+// not one record (a file in another encoding, say) would only have emptied
+// the register: it rolls back instead and returns false.
+bool importHouseholds(db::Database& db, HouseholdImportRule rule,
+                      const std::function<void(const HouseholdImportWriter&)>& run);
+
+// Every household row in the order of idxdnk_no (rows without a number
+// first), read in one statement. False when the table holds no row.
+bool walkAllHouseholds(db::Database& db, const std::function<void(const Household&)>& visit);
+
+// --- Members: tbl_kazoku ----------------------------------------------
+
+inline const QString tbl_kazoku = QStringLiteral("tbl_kazoku");
+inline const QString idxkzk_kazoku = QStringLiteral("idxkzk_kazoku");
+inline const QString idxkzk_no = QStringLiteral("idxkzk_no");
+
+// tblkzk_seishikbn.
+namespace LifeStatus {
+inline constexpr qint16 Living = 0;
+inline constexpr qint16 Deceased = 1;
+}  // namespace LifeStatus
+
+// tblkzk_dohkyokbn.
+namespace Cohabitation {
+inline const QString 同居 = QStringLiteral("0");
+inline const QString 別居 = QStringLiteral("1");
+}  // namespace Cohabitation
 
 struct FamilyMember {
     qint16 tblkzk_no1 = 0;
@@ -110,46 +214,8 @@ struct FamilyMember {
     bool operator==(const FamilyMember&) const = default;
 };
 
-// Writes the record into the add or edit buffer of a table opened on the
-// record's table: every field in the table's order, or only the named ones
-// (in the order named). Naming a field that is not the record's, or a table
-// that is not its table, throws db::DatabaseError.
-void setFields(db::IndexedTable& table, const Household& record);
-void setFields(db::IndexedTable& table, const Household& record, const QStringList& fields);
 void setFields(db::IndexedTable& table, const FamilyMember& record);
 void setFields(db::IndexedTable& table, const FamilyMember& record, const QStringList& fields);
-
-// --- Households: tbl_danka ---------------------------------------------
-
-// Seek "=" (no1, no2) on idxdnk_no.
-std::optional<Household> findHousehold(db::Database& db, qint16 no1, qint16 no2);
-
-// Row operations, each on the key (tbldnk_no1, tbldnk_no2) of the record
-// through idxdnk_no. `beforeStore` runs inside the operation's transaction
-// just before the row is written (a typed district is learnt there), so a
-// failed write leaves neither.
-enum class HouseholdAdd { Stored, NumberInUse };
-// A key already present is refused: nothing is stored, beforeStore does not run.
-HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
-// Rewrites every field but the two numbers, tbldnk_oyano, tbldnk_bunkekbn and
-// tbldnk_addymd, when the row is still as the screen read it (`asRead`,
-// empty when the screen never read this key: the rewrite goes ahead). On
-// Stored asRead becomes the row as stored; on Missing and Changed nothing is
-// written and beforeStore does not run.
-Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::optional<Household>& asRead,
-                            const std::function<void()>& beforeStore = {});
-// Deletes the one row; members, graves, death register and services stay.
-// False: no row has the key.
-bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);
-
-// The purge's sweep: deletes every row carrying the household number,
-// whatever second number or name it was stored under, in one transaction,
-// and returns how many rows went; nothing (no value) when no row lies at or
-// after the number in index order. purgeFamilyMembers below does the same
-// for the members.
-std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo);
-
-// --- Members: tbl_kazoku ----------------------------------------------
 
 // Seek "=" (household number, household name, member name) on idxkzk_kazoku.
 std::optional<FamilyMember> findFamilyMember(db::Database& db, qint16 no1, const QString& householdName,
@@ -193,43 +259,14 @@ bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& househol
 // The purge's sweep of the members, as purgeHouseholdRows.
 std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo);
 
-namespace detail {
-// The shared sweep: seeks ">=" the number alone, then deletes in index order
-// while the rows carry the number.
-std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
-                                        const QString& numberField, qint16 householdNo);
-}  // namespace detail
-
-// --- Saved queries over tbl_danka --------------------------------------
-
-// The household list by kana row: one saved query per tab, read whole into a
-// copy, so that nothing of it stays open while the list is shown.
-struct KanaListRow {
-    // The texts of the fields the list shows, as the query gives them (no
-    // value reads as the empty text).
-    QString tbldnk_no1;
-    QString tbldnk_nameg;
-    QString tbldnk_namek;
-    QString tbldnk_toshug;
-    QString tbldnk_chiku;
-    QString tbldnk_jyusho1;
-    QString tbldnk_tel;
-    QString tbldnk_bikou;
-    bool operator==(const KanaListRow&) const = default;
-};
-struct KanaList {
-    enum class Status {
-        Read,         // rows holds the query's rows in its order
-        Missing,      // the file holds no saved query of that name
-        LacksFields,  // the query lacks the fields in missingFields
-    };
-    Status status = Status::Read;
-    QStringList missingFields;
-    std::vector<KanaListRow> rows;
-};
-// The fields of KanaListRow, in the list's column order.
-const QStringList& kanaListFields();
-KanaList readKanaList(db::Database& db, const QString& savedQuery);
+// The names of a household's living members, either by birth date and then
+// name, or by name alone.
+enum class SponsorOrder { ByBirthDate, ByName };
+QStringList livingMemberNames(db::Database& db, qint16 no, SponsorOrder order);
+// Sets the life status of the member (household number, household name,
+// name); false: no such member, nothing written.
+bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& householdName, const QString& name,
+                         qint16 status);
 
 // --- A succession: one household row and one member row ----------------
 
@@ -267,39 +304,11 @@ struct SuccessionRewrite {
 SuccessionRewrite storeSuccession(db::Database& db, const SuccessionKeys& keys, const Household& household,
                                   const FamilyMember& head, SuccessionReading& asRead);
 
-}  // namespace records
-
-// ---- Bulk import and export of households ----
-namespace records {
-
-// How an import run treats the household numbers of its records.
-enum class HouseholdImportRule {
-    IssueNumbers,    // every household row is deleted first; each record gets the counter's next number
-    UpdateExisting,  // the record's own numbers; a household stored under them is rewritten
-    RejectExisting,  // the record's own numbers; a household stored under them refuses the record
-};
-enum class HouseholdImportWrite {
-    Stored,
-    NumberInUse,       // RejectExisting: a household is stored under the numbers; nothing written
-    CounterExhausted,  // IssueNumbers: the counter stands at 32767 (or vanished); nothing written
-};
-// Writes one record. With IssueNumbers it sets the record's numbers to the
-// issued number and 0 first, and the counter moves to that number.
-using HouseholdImportWriter = std::function<HouseholdImportWrite(Household& record)>;
-
-// One import run as one transaction: with IssueNumbers every household row
-// goes first (members, graves, the death register, the services and the
-// counter stay); then `run` writes its records through the writer and
-// everything it did, also through other records calls on `db`, is committed
-// when it returns. An exception, or a program killed meanwhile, leaves the
-// tables as they were before the run. With IssueNumbers a run that stores
-// not one record (a file in another encoding, say) would only have emptied
-// the register: it rolls back instead and returns false.
-bool importHouseholds(db::Database& db, HouseholdImportRule rule,
-                      const std::function<void(const HouseholdImportWriter&)>& run);
-
-// Every household row in the order of idxdnk_no (rows without a number
-// first), read in one statement. False when the table holds no row.
-bool walkAllHouseholds(db::Database& db, const std::function<void(const Household&)>& visit);
+namespace detail {
+// The shared sweep: seeks ">=" the number alone, then deletes in index order
+// while the rows carry the number.
+std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
+                                        const QString& numberField, qint16 householdNo);
+}  // namespace detail
 
 }  // namespace records

@@ -4,6 +4,7 @@
 #include <death_register_entry.h>
 #include <death_register_screens.h>
 #include <hand_over_record.h>
+#include <memorial_services.h>
 #include <person_services.h>
 #include <record_columns.h>
 #include <screens/screen_registry.h>

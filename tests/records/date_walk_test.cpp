@@ -1,5 +1,5 @@
 #include <database/database.h>
-#include <death_register.h>
+#include <memorial_services.h>
 #include <plots.h>
 
 #include "test_support.h"

@@ -7,6 +7,7 @@
 #include <death_register.h>
 #include <eras.h>
 #include <households.h>
+#include <memorial_services.h>
 #include <plots.h>
 
 #include <QSet>
