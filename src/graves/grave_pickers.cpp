@@ -107,10 +107,7 @@ void GravePicker::buildLayout(QWidget* top) {
           s.firstPageKey = [this] { return widgets::PageKey{section_, QString()}; };
           s.query = [this](db::Database& db, const widgets::PageKey&) { return records::plotsOfSection(db, section_); };
           // A vacant plot, or one tied to no household, disposed or not.
-          s.counts = [](const db::Row& row) {
-              return row.text(QStringLiteral("tblhak_bohyo_kbn")) == records::MarkerKind::空 ||
-                     row.integer(QStringLiteral("tblhak_dnk_no")) == 0;
-          };
+          s.counts = [](const db::Row& row) { return records::isVacantOrUntied(row); };
           return s;
       }()) {
     frm21_block = makeSectionBox(this);

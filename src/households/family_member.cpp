@@ -236,12 +236,9 @@ void 家族登::LoadMembers() {
     frm12_meibo->clear();
     frm12_mzkgr->clear();
     db::Database db;
-    db::RowSet rows = records::familyMembersByBirth(db, ScreenHouseholdNo);
-    for (; !rows.eof(); rows.moveNext()) {
-        const db::Row& row = rows.row();
-        if (!records::isLivingMember(row)) continue;
-        frm12_meibo->addItem(row.text(QStringLiteral("tblkzk_nameg")));
-        frm12_mzkgr->addItem(row.text(QStringLiteral("tblkzk_zokugara")));
+    for (const records::FamilyMember& member : records::livingMembersByBirth(db, ScreenHouseholdNo)) {
+        frm12_meibo->addItem(member.tblkzk_nameg);
+        frm12_mzkgr->addItem(member.tblkzk_zokugara);
     }
 }
 

@@ -328,10 +328,9 @@ void 過去登::LoadLivingFamily() {
     frm11_kankeisha->clear();
     QStringList names;
     db::Database db;
-    for (db::RowSet rows = records::familyMembersByBirth(db, ScreenHouseholdNo); !rows.eof(); rows.moveNext()) {
-        if (!records::isLivingMember(rows.row())) continue;
-        names << rows.text(QStringLiteral("tblkzk_nameg"));
-        frm11_lzoku->addItem(rows.text(QStringLiteral("tblkzk_zokugara")));
+    for (const records::FamilyMember& member : records::livingMembersByBirth(db, ScreenHouseholdNo)) {
+        names << member.tblkzk_nameg;
+        frm11_lzoku->addItem(member.tblkzk_zokugara);
     }
     frm11_kazoku->addItems(names);
     widgets::setItemsKeepingText(frm11_kankeisha, names);

@@ -242,6 +242,13 @@ bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& househol
     return true;
 }
 
+std::vector<FamilyMember> livingMembersByBirth(db::Database& db, qint16 no1) {
+    std::vector<FamilyMember> members;
+    for (db::RowSet rows = familyMembersByBirth(db, no1); !rows.eof(); rows.moveNext())
+        if (isLivingMember(rows.row())) members.push_back(FamilyMember::fromRow(rows.row()));
+    return members;
+}
+
 bool setMemberLifeStatus(db::Database& db, qint16 householdNo, const QString& householdName, const QString& name,
                          qint16 status) {
     db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);

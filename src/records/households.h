@@ -259,6 +259,8 @@ bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& househol
 // The purge's sweep of the members, as purgeHouseholdRows.
 std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo);
 
+// The living members of household no1 as familyMembersByBirth lists them.
+std::vector<FamilyMember> livingMembersByBirth(db::Database& db, qint16 no1);
 // The names of a household's living members, either by birth date and then
 // name, or by name alone.
 enum class SponsorOrder { ByBirthDate, ByName };

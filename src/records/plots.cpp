@@ -217,6 +217,11 @@ db::RowSet plotsOfSection(db::Database& db, const QString& section) {
                       {section});
 }
 
+bool isVacantOrUntied(const db::Row& row) {
+    return row.text(QStringLiteral("tblhak_bohyo_kbn")) == MarkerKind::空 ||
+           row.integer(QStringLiteral("tblhak_dnk_no")) == 0;
+}
+
 db::RowSet plotsWithMarkerName(db::Database& db) {
     return db::RowSet(db,
                       QStringLiteral("SELECT tbl_ohaka.* FROM tbl_ohaka WHERE tbl_ohaka.tblhak_bohyo_mei > ? "

@@ -133,6 +133,9 @@ bool deletePlot(db::Database& db, qint16 no);
 // The lists' queries, read afresh for every page.
 // The plots of one section, by lot as text ("10" before "9"), then number.
 db::RowSet plotsOfSection(db::Database& db, const QString& section);
+// A row of that list that can be tied: a vacant plot (空), or one tied to no
+// household, disposed or not.
+bool isVacantOrUntied(const db::Row& row);
 // The plots whose marker name is greater than a double quote (rows without
 // a marker name are left out), by marker name, then number.
 db::RowSet plotsWithMarkerName(db::Database& db);
