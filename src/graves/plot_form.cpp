@@ -166,7 +166,7 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
     }};
     for (const DateButton& b : buttons) {
         widgets::EraDateEntry* entry = boxes.dates[b.row];
-        QPushButton* pushed = plot_form::button(entry, QString::fromUtf8(b.name), QString::fromUtf8(b.caption));
+        QPushButton* pushed = field_style::makeButton(entry, QString::fromUtf8(b.name), QString::fromUtf8(b.caption));
         pushed->setToolTip(QString::fromUtf8(b.toolTip));
         pushed->setFocusPolicy(Qt::ClickFocus);
         if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
@@ -180,18 +180,6 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
         });
     }
 }
-
-namespace plot_form {
-
-QLabel* label(QWidget* parent, const QString& caption) { return new QLabel(caption, parent); }
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-}  // namespace plot_form
 
 void showPlotDates(const PlotBoxes& boxes, const records::GravePlot& plot) {
     showStoredDate(*boxes.dates[UsageStart], plot.tblhak_shiyo_stymd);
