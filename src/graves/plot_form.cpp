@@ -122,11 +122,6 @@ void showStoredDate(widgets::EraDateEntry& entry, const records::OptionalDate& d
     if (date) ShowDateInEntry(entry, *date);
 }
 
-void clearDateEntry(widgets::EraDateEntry& entry) {
-    for (QComboBox* combo : {entry.Era, entry.Year, entry.Month, entry.Day}) widgets::showText(combo, QString());
-    entry.WesternDate->clear();
-}
-
 void readPlotBoxes(const PlotBoxes& boxes, records::GravePlot& plot) {
     plot.tblhak_banchi1 = boxes.section->text();
     plot.tblhak_banchi2 = boxes.lot->text();
@@ -195,7 +190,7 @@ void showPlotFees(const PlotBoxes& boxes, const records::GravePlot& plot) {
 
 void clearPlotBoxes(const PlotBoxes& boxes) {
     for (QLineEdit* box : {boxes.markerName, boxes.usageFee, boxes.managementFee}) box->clear();
-    for (widgets::EraDateEntry* entry : boxes.dates) clearDateEntry(*entry);
+    for (widgets::EraDateEntry* entry : boxes.dates) widgets::clearEraDate(*entry);
 }
 
 std::optional<records::GravePlot> findPlotOfBox(const QLineEdit* numberBox) {

@@ -443,7 +443,7 @@ void 過去登::StartEntryFromFamilyMember() {
 
     clearGraveKind();
     clearGravePlace();
-    showDate(*命日, {}, {}, {}, {}, std::nullopt);
+    widgets::clearEraDate(*命日);
     for (QLineEdit* box : {frm11_kyounen, frm11_kaimyoug, frm11_kaimyouk, frm11_bikou, frm11_haka_no, frm11_haka_banchi,
                            frm11_haka_blk2})
         box->clear();
