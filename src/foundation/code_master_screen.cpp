@@ -34,18 +34,9 @@ std::optional<qint16> entryNumber(const QString& text) {
     return no;
 }
 
-QLabel* requiredLabel(const QString& caption, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    field_style::setTextColour(label, field_style::kRequiredLabel);
-    return label;
-}
-
-// A box wide enough for its limit in full-width characters.
-QLineEdit* box(const QString& name, int maxLength, int shownCharacters, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    field_style::limitTyping(edit, maxLength);
+// A box as wide as `shownCharacters` full-width characters.
+QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, int shownCharacters, bool halfWidth) {
+    QLineEdit* edit = field_style::makeEntryBox(parent, name, maxLength, halfWidth);
     const QFontMetrics metrics(edit->font());
     edit->setFixedWidth(metrics.horizontalAdvance(QString(shownCharacters, QChar(0x3042))) + 12);
     return edit;
@@ -56,73 +47,16 @@ QLineEdit* box(const QString& name, int maxLength, int shownCharacters, QWidget*
 マスター登::マスター登() : Screen(QStringLiteral("マスター登"), QStringLiteral("マスター登録")) {
     setMessageTitle(QStringLiteral("ｺｰﾄﾞﾏｽﾀｰ情報"));
     setFont(widgets::ResultGrid::listFont(9.75));
-
-    Frame1 = new QGroupBox(QStringLiteral("マスター種類"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    field_style::setTextColour(Frame1, field_style::kRequiredLabel);
-    続柄 = new QRadioButton(QStringLiteral("続柄"), Frame1);
-    地区 = new QRadioButton(QStringLiteral("地区"), Frame1);
-    場所 = new QRadioButton(QStringLiteral("場所"), Frame1);
-    auto* options = new QVBoxLayout(Frame1);
-    for (QRadioButton* option : {続柄, 地区, 場所}) {
-        option->setObjectName(option->text());
-        // Only the frame's caption is red.
-        field_style::setTextColour(option, field_style::kPassingText);
-        options->addWidget(option);
-    }
-    続柄->setChecked(true);
-
-    Label1 = new QLabel(QStringLiteral("マスター一覧"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont titleFont(QStringLiteral("ＭＳ ゴシック"));
-    titleFont.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP")});
-    titleFont.setPointSizeF(9.75);
-    Label1->setFont(titleFont);
-    field_style::setTextColour(Label1, kListTitle);
-
-    マスタ一 = new widgets::ResultGrid(this);
-    マスタ一->setObjectName(QStringLiteral("マスタ一"));
-    マスタ一->setFocusProxy(マスタ一->view());
-    マスタ一->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    // Entry numbers are typed as half-width digits; the names in Japanese.
-    // The number box holds any 16-bit entry number, so that an entry the
-    // pick lists numbered past 99 is shown and changed under its own number.
-    登録NO = box(QStringLiteral("登録NO"), 5, 4, this);
-    登録NO->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    登録略称 = box(QStringLiteral("登録略称"), 20, 20, this);
-    登録名称 = box(QStringLiteral("登録名称"), 25, 25, this);
-
-    更新 = new QPushButton(QStringLiteral("確定"), this);
-    更新->setObjectName(QStringLiteral("更新"));
-    削除 = new QPushButton(QStringLiteral("削除"), this);
-    削除->setObjectName(QStringLiteral("削除"));
-    終了 = makeCloseButton();
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(requiredLabel(QStringLiteral("登録NO"), QStringLiteral("Label_登録NO"), this), 0, 0);
-    fields->addWidget(登録NO, 0, 1, Qt::AlignLeft);
-    fields->addWidget(requiredLabel(QStringLiteral("登録略称"), QStringLiteral("Label_登録略称"), this), 1, 0);
-    fields->addWidget(登録略称, 1, 1, Qt::AlignLeft);
-    fields->addWidget(requiredLabel(QStringLiteral("登録名称"), QStringLiteral("Label_登録名称"), this), 2, 0);
-    fields->addWidget(登録名称, 2, 1, Qt::AlignLeft);
-    fields->setColumnStretch(2, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* button : {更新, 削除, 終了}) {
-        button->setMinimumSize(90, 30);
-        buttons->addWidget(button);
-    }
-
-    auto* list = new QVBoxLayout;
-    list->addWidget(Label1);
-    list->addWidget(マスタ一);
+    makeCategoryFrame();
+    makeList();
+    makeEntryBoxes();
 
     auto* top = new QHBoxLayout;
     top->addWidget(Frame1, 0, Qt::AlignTop);
     top->addSpacing(12);
-    top->addLayout(list);
+    top->addLayout(listBand());
+    QGridLayout* fields = fieldRows();
+    QHBoxLayout* buttons = buttonRow();
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
@@ -132,7 +66,87 @@ QLineEdit* box(const QString& name, int maxLength, int shownCharacters, QWidget*
     outer->addLayout(buttons);
 
     setTabChain({登録NO, 登録略称, 登録名称, 続柄, 地区, 更新, 削除, 終了, マスタ一, 場所});
+    connectControls();
 
+    SetupGrid(0);
+    // The header and fourteen entry rows, the four columns and room for the
+    // scroll bar a longer category needs.
+    マスタ一->fitToColumns(kVisibleEntries);
+}
+
+void マスター登::makeCategoryFrame() {
+    Frame1 = new QGroupBox(QStringLiteral("マスター種類"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    field_style::setTextColour(Frame1, field_style::kRequiredLabel);
+    続柄 = field_style::makeOption(Frame1, QStringLiteral("続柄"), QStringLiteral("続柄"));
+    地区 = field_style::makeOption(Frame1, QStringLiteral("地区"), QStringLiteral("地区"));
+    場所 = field_style::makeOption(Frame1, QStringLiteral("場所"), QStringLiteral("場所"));
+    auto* options = new QVBoxLayout(Frame1);
+    for (QRadioButton* option : {続柄, 地区, 場所}) {
+        // Only the frame's caption is red.
+        field_style::setTextColour(option, field_style::kPassingText);
+        options->addWidget(option);
+    }
+    続柄->setChecked(true);
+}
+
+void マスター登::makeList() {
+    Label1 = field_style::makeLabel(this, QStringLiteral("マスター一覧"), kListTitle, QStringLiteral("Label1"));
+    QFont titleFont(QStringLiteral("ＭＳ ゴシック"));
+    titleFont.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP")});
+    titleFont.setPointSizeF(9.75);
+    Label1->setFont(titleFont);
+
+    マスタ一 = new widgets::ResultGrid(this);
+    マスタ一->setObjectName(QStringLiteral("マスタ一"));
+    マスタ一->setFocusProxy(マスタ一->view());
+    マスタ一->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void マスター登::makeEntryBoxes() {
+    // Entry numbers are typed as half-width digits; the names in Japanese.
+    // The number box holds any 16-bit entry number, so that an entry the
+    // pick lists numbered past 99 is shown and changed under its own number.
+    登録NO = entryBox(this, QStringLiteral("登録NO"), 5, 4, true);
+    登録略称 = entryBox(this, QStringLiteral("登録略称"), 20, 20, false);
+    登録名称 = entryBox(this, QStringLiteral("登録名称"), 25, 25, false);
+
+    更新 = field_style::makeButton(this, QStringLiteral("更新"), QStringLiteral("確定"));
+    削除 = field_style::makeButton(this, QStringLiteral("削除"), QStringLiteral("削除"));
+    終了 = makeCloseButton();
+}
+
+QVBoxLayout* マスター登::listBand() {
+    auto* list = new QVBoxLayout;
+    list->addWidget(Label1);
+    list->addWidget(マスタ一);
+    return list;
+}
+
+QGridLayout* マスター登::fieldRows() {
+    auto* fields = new QGridLayout;
+    int row = 0;
+    for (QLineEdit* box : {登録NO, 登録略称, 登録名称}) {
+        fields->addWidget(field_style::makeLabel(this, box->objectName(), field_style::kRequiredLabel,
+                                                 QStringLiteral("Label_") + box->objectName()),
+                          row, 0);
+        fields->addWidget(box, row++, 1, Qt::AlignLeft);
+    }
+    fields->setColumnStretch(2, 1);
+    return fields;
+}
+
+QHBoxLayout* マスター登::buttonRow() {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {更新, 削除, 終了}) {
+        button->setMinimumSize(90, 30);
+        buttons->addWidget(button);
+    }
+    return buttons;
+}
+
+void マスター登::connectControls() {
     for (auto [option, category] :
          {std::pair{続柄, records::MasterCategory::続柄}, std::pair{地区, records::MasterCategory::地区},
           std::pair{場所, records::MasterCategory::場所}}) {
@@ -143,11 +157,6 @@ QLineEdit* box(const QString& name, int maxLength, int shownCharacters, QWidget*
     マスタ一->onClicked([this](int row, int col) { guarded([this, row, col] { PickRow(row, col); }); });
     onClicked(更新, [this] { confirm(); });
     onClicked(削除, [this] { deleteEntry(); });
-
-    SetupGrid(0);
-    // The header and fourteen entry rows, the four columns and room for the
-    // scroll bar a longer category needs.
-    マスタ一->fitToColumns(kVisibleEntries);
 }
 
 void マスター登::load() {

@@ -7,11 +7,14 @@
 
 #include "input_check.h"
 
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace widgets {
 class ResultGrid;
@@ -34,6 +37,15 @@ public:
     static constexpr int kVisibleEntries = 14;
 
 private:
+    // The controls and their layout, band by band.
+    void makeCategoryFrame();
+    void makeList();
+    void makeEntryBoxes();
+    QVBoxLayout* listBand();
+    QGridLayout* fieldRows();
+    QHBoxLayout* buttonRow();
+    void connectControls();
+
     void chooseCategory(qint16 category);
     void SetupGrid(int entryCount);
     void ListCategory();

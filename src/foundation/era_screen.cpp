@@ -22,24 +22,15 @@ const QString kNoEra = QStringLiteral("該当する年号がありません。�
 // A year box holds a whole number that fits 16 bits, or no year at all.
 std::optional<qint16> yearIn(const QLineEdit* box) { return records::toInt16(box->text()); }
 
-QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLineEdit* yearBox(const QString& name, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
+QLineEdit* yearBox(QWidget* parent, const QString& name) {
+    QLineEdit* box = field_style::makeEntryBox(parent, name, 0, true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
     box->setFixedWidth(QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("00000")) + 16);
     return box;
 }
 
-QPushButton* button(const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(caption);
+QPushButton* button(QWidget* parent, const QString& caption) {
+    QPushButton* b = field_style::makeButton(parent, caption, caption);
     b->setMinimumSize(90, 30);
     return b;
 }
@@ -47,20 +38,20 @@ QPushButton* button(const QString& caption, QWidget* parent) {
 }  // namespace
 
 年号登::年号登() : Screen(QStringLiteral("年号登"), QStringLiteral("年号登録")) {
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("年号名"), this);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("西暦(開始年)"), this);
-    Label3 = label(QStringLiteral("Label3"), QStringLiteral("      (終了年)"), this);
+    Label1 = field_style::makeLabel(this, QStringLiteral("年号名"), QStringLiteral("Label1"));
+    Label2 = field_style::makeLabel(this, QStringLiteral("西暦(開始年)"), QStringLiteral("Label2"));
+    Label3 = field_style::makeLabel(this, QStringLiteral("      (終了年)"), QStringLiteral("Label3"));
     fnen_nengo = new QLineEdit(this);
     fnen_nengo->setObjectName(QStringLiteral("fnen_nengo"));
     fnen_nengo->setFixedWidth(QFontMetrics(fnen_nengo->font()).horizontalAdvance(QString(8, QChar(0x3042))) + 12);
-    fnen_snen = yearBox(QStringLiteral("fnen_snen"), this);
+    fnen_snen = yearBox(this, QStringLiteral("fnen_snen"));
     field_style::limitTyping(fnen_snen, 4);
-    fnen_enen = yearBox(QStringLiteral("fnen_enen"), this);
-    西暦照会 = button(QStringLiteral("西暦照会"), this);
-    年号照会 = button(QStringLiteral("年号照会"), this);
-    登録 = button(QStringLiteral("登録"), this);
-    更新 = button(QStringLiteral("更新"), this);
-    削除 = button(QStringLiteral("削除"), this);
+    fnen_enen = yearBox(this, QStringLiteral("fnen_enen"));
+    西暦照会 = button(this, QStringLiteral("西暦照会"));
+    年号照会 = button(this, QStringLiteral("年号照会"));
+    登録 = button(this, QStringLiteral("登録"));
+    更新 = button(this, QStringLiteral("更新"));
+    削除 = button(this, QStringLiteral("削除"));
     終了 = makeCloseButton();
     終了->setMinimumSize(90, 30);
 

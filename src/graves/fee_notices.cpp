@@ -5,6 +5,7 @@
 #include <plots.h>
 #include <screens/screen_registry.h>
 #include <widgets/date_range_filter.h>
+#include <widgets/field_style.h>
 #include <widgets/list_layout.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
@@ -30,7 +31,7 @@ constexpr qint16 kFeeNoticeLabels = 2;
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
     range = new widgets::DateRangeFilter(widgets::DateRangeVariant::お墓通, this);
-    表示 = plot_form::button(this, QStringLiteral("表示"), QStringLiteral("表示"));
+    表示 = field_style::makeButton(this, QStringLiteral("表示"), QStringLiteral("表示"));
 
     widgets::PagedListSettings s;
     s.title = kTitle;
@@ -74,9 +75,9 @@ constexpr qint16 kFeeNoticeLabels = 2;
     };
     list = new widgets::PagedListGrid(std::move(s), this);
 
-    お墓照会 = plot_form::button(this, QStringLiteral("お墓照会"), QStringLiteral("お墓情報"));
-    檀家照会 = plot_form::button(this, QStringLiteral("檀家照会"), QStringLiteral("檀家情報"));
-    通知 = plot_form::button(this, QStringLiteral("通知"), QStringLiteral("通知処理"));
+    お墓照会 = field_style::makeButton(this, QStringLiteral("お墓照会"), QStringLiteral("お墓情報"));
+    檀家照会 = field_style::makeButton(this, QStringLiteral("檀家照会"), QStringLiteral("檀家情報"));
+    通知 = field_style::makeButton(this, QStringLiteral("通知"), QStringLiteral("通知処理"));
     終了 = makeCloseButton();
     buildLayout();
 

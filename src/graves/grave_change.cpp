@@ -46,25 +46,19 @@ QLineEdit* lockedBox(QWidget* parent, const QString& name, int maxLength, int wi
     return box;
 }
 
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption) {
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
-}
-
 }  // namespace
 
 お墓登::お墓登() : Screen(QStringLiteral("お墓登"), QStringLiteral("お墓登録")) {
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
-    using namespace plot_form;
+    using field_style::makeButton;
 
     frm13_dankag = field_style::makeDisplayBox(this, QStringLiteral("frm13_dankag"), 14, true);
     frm13_dankak = field_style::makeDisplayBox(this, QStringLiteral("frm13_dankak"), 14, true);
     檀家区分 = new QGroupBox(this);
     檀家区分->setObjectName(QStringLiteral("檀家区分"));
-    frm13_dnkkbn1 = option(檀家区分, QStringLiteral("frm13_dnkkbn1"), QStringLiteral("檀家"));
-    frm13_dnkkbn2 = option(檀家区分, QStringLiteral("frm13_dnkkbn2"), QStringLiteral("一般"));
+    frm13_dnkkbn1 = field_style::makeOption(檀家区分, QStringLiteral("frm13_dnkkbn1"), QStringLiteral("檀家"));
+    frm13_dnkkbn2 = field_style::makeOption(檀家区分, QStringLiteral("frm13_dnkkbn2"), QStringLiteral("一般"));
     // The class shows the household's; the user does not change it here.
     檀家区分->setAttribute(Qt::WA_TransparentForMouseEvents);
     檀家区分->setFocusPolicy(Qt::NoFocus);
@@ -79,8 +73,8 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     frm13_banchi2 = lockedBox(g, QStringLiteral("frm13_banchi2"), 25, 10, false);
     墓標 = new QGroupBox(g);
     墓標->setObjectName(QStringLiteral("墓標"));
-    frm13_haka1 = option(墓標, QStringLiteral("frm13_haka1"), QStringLiteral("故人名"));
-    frm13_haka2 = option(墓標, QStringLiteral("frm13_haka2"), QStringLiteral("家"));
+    frm13_haka1 = field_style::makeOption(墓標, QStringLiteral("frm13_haka1"), QStringLiteral("故人名"));
+    frm13_haka2 = field_style::makeOption(墓標, QStringLiteral("frm13_haka2"), QStringLiteral("家"));
     boxes = makePlotBoxes(this, g, frm13_banchi1, frm13_banchi2, WesternCopy::WhenPresent);
     frm13_bohyo = boxes.markerName;
     墓地使用料 = boxes.usageFee;
@@ -91,8 +85,8 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     frm13_all_bohyo->setObjectName(QStringLiteral("frm13_all_bohyo"));
     field_style::setBackground(frm13_all_bohyo, field_style::kDisplayBox);
     frm13_all_bohyo->setFixedWidth(field_style::textWidth(this, 14, true));
-    区画紐付 = button(this, QStringLiteral("区画紐付"), QStringLiteral("区画でお墓の紐付け"));
-    墓標紐付 = button(this, QStringLiteral("墓標紐付"), QStringLiteral("墓標でお墓の紐付け"));
+    区画紐付 = makeButton(this, QStringLiteral("区画紐付"), QStringLiteral("区画でお墓の紐付け"));
+    墓標紐付 = makeButton(this, QStringLiteral("墓標紐付"), QStringLiteral("墓標でお墓の紐付け"));
 
     檀家の情報 = new QGroupBox(QStringLiteral("檀家の情報(入力不可)"), this);
     檀家の情報->setObjectName(QStringLiteral("檀家の情報"));
@@ -105,10 +99,10 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     frm13_tel = field_style::makeDisplayBox(h, QStringLiteral("frm13_tel"), 14, false);
     frm13_dnkbiko = field_style::makeDisplayBox(h, QStringLiteral("frm13_dnkbiko"), 20, true);
 
-    照会 = button(this, QStringLiteral("照会"), QStringLiteral("照会"));
-    更新 = button(this, QStringLiteral("更新"), QStringLiteral("更新"));
-    廃棄 = button(this, QStringLiteral("廃棄"), QStringLiteral("廃棄"));
-    削除 = button(this, QStringLiteral("削除"), QStringLiteral("削除"));
+    照会 = makeButton(this, QStringLiteral("照会"), QStringLiteral("照会"));
+    更新 = makeButton(this, QStringLiteral("更新"), QStringLiteral("更新"));
+    廃棄 = makeButton(this, QStringLiteral("廃棄"), QStringLiteral("廃棄"));
+    削除 = makeButton(this, QStringLiteral("削除"), QStringLiteral("削除"));
     終了 = makeCloseButton();
 
     buildLayout();
@@ -136,22 +130,22 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
 }
 
 void お墓登::buildLayout() {
-    using plot_form::label;
+    using field_style::makeLabel;
     auto* classRow = new QHBoxLayout(檀家区分);
     classRow->setContentsMargins(6, 2, 6, 2);
     classRow->addWidget(frm13_dnkkbn1);
     classRow->addWidget(frm13_dnkkbn2);
     auto* band = new QHBoxLayout;
-    band->addWidget(label(this, QStringLiteral("檀家名")));
+    band->addWidget(makeLabel(this, QStringLiteral("檀家名")));
     band->addWidget(frm13_dankag);
-    band->addWidget(label(this, QStringLiteral("カナ")));
+    band->addWidget(makeLabel(this, QStringLiteral("カナ")));
     band->addWidget(frm13_dankak);
-    band->addWidget(label(this, QStringLiteral("家")));
+    band->addWidget(makeLabel(this, QStringLiteral("家")));
     band->addSpacing(12);
-    band->addWidget(label(this, QStringLiteral("檀家区分")));
+    band->addWidget(makeLabel(this, QStringLiteral("檀家区分")));
     band->addWidget(檀家区分);
     band->addSpacing(12);
-    band->addWidget(label(this, QStringLiteral("檀家番号")));
+    band->addWidget(makeLabel(this, QStringLiteral("檀家番号")));
     band->addWidget(frm13_no);
     band->addStretch();
 
@@ -170,22 +164,22 @@ void お墓登::buildLayout() {
         return l;
     };
     auto add = [&](const QString& caption, const QList<QWidget*>& widgets) {
-        grid->addWidget(label(g, caption), row, 0);
+        grid->addWidget(makeLabel(g, caption), row, 0);
         grid->addLayout(line(widgets), row, 1);
         ++row;
     };
     add(QStringLiteral("管理番号"), {frm13_haka_no});
-    add(QStringLiteral("番地(区画）"), {frm13_banchi1, label(g, QStringLiteral("－")), frm13_banchi2});
+    add(QStringLiteral("番地(区画）"), {frm13_banchi1, makeLabel(g, QStringLiteral("－")), frm13_banchi2});
     add(QStringLiteral("墓標"), {墓標});
     add(QStringLiteral("墓標名"), {frm13_bohyo});
-    add(QStringLiteral("使用料"), {墓地使用料, label(g, QStringLiteral("使用開始")), boxes.dates[UsageStart]});
+    add(QStringLiteral("使用料"), {墓地使用料, makeLabel(g, QStringLiteral("使用開始")), boxes.dates[UsageStart]});
     add(QStringLiteral("受領日"), {boxes.dates[UsageReceived]});
-    add(QStringLiteral("管理費"), {墓地管理費, label(g, QStringLiteral("受領日")), boxes.dates[FeeReceived]});
+    add(QStringLiteral("管理費"), {墓地管理費, makeLabel(g, QStringLiteral("受領日")), boxes.dates[FeeReceived]});
     add(QStringLiteral("次回請求"), {boxes.dates[NextBilling]});
     add(QStringLiteral("備考"), {frm13_biko});
 
     auto* graves = new QVBoxLayout;
-    graves->addWidget(label(this, QStringLiteral("お墓一覧")));
+    graves->addWidget(makeLabel(this, QStringLiteral("お墓一覧")));
     graves->addWidget(frm13_all_bohyo, 1);
     graves->addWidget(区画紐付);
     graves->addWidget(墓標紐付);
@@ -196,14 +190,14 @@ void お墓登::buildLayout() {
 
     QGroupBox* h = 檀家の情報;
     auto* household = new QGridLayout(h);
-    household->addWidget(label(h, QStringLiteral("当主氏名")), 0, 0);
-    household->addLayout(line({frm13_toshug, label(h, QStringLiteral("カナシメイ")), frm13_toshuk}), 0, 1);
-    household->addWidget(label(h, QStringLiteral("郵便番号")), 1, 0);
-    household->addLayout(line({frm13_yubinno, label(h, QStringLiteral("住所1")), frm13_jyusho1,
-                               label(h, QStringLiteral("２")), frm13_jyusho2}),
+    household->addWidget(makeLabel(h, QStringLiteral("当主氏名")), 0, 0);
+    household->addLayout(line({frm13_toshug, makeLabel(h, QStringLiteral("カナシメイ")), frm13_toshuk}), 0, 1);
+    household->addWidget(makeLabel(h, QStringLiteral("郵便番号")), 1, 0);
+    household->addLayout(line({frm13_yubinno, makeLabel(h, QStringLiteral("住所1")), frm13_jyusho1,
+                               makeLabel(h, QStringLiteral("２")), frm13_jyusho2}),
                          1, 1);
-    household->addWidget(label(h, QStringLiteral("電話番号")), 2, 0);
-    household->addLayout(line({frm13_tel, label(h, QStringLiteral("備考")), frm13_dnkbiko}), 2, 1);
+    household->addWidget(makeLabel(h, QStringLiteral("電話番号")), 2, 0);
+    household->addLayout(line({frm13_tel, makeLabel(h, QStringLiteral("備考")), frm13_dnkbiko}), 2, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -5,6 +5,7 @@
 #include <screens/screen_registry.h>
 #include <section_list.h>
 #include <widgets/era_date_entry.h>
+#include <widgets/field_style.h>
 #include <widgets/list_layout.h>
 #include <widgets/paged_list_grid.h>
 #include <widgets/result_grid.h>
@@ -63,8 +64,8 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
     };
     list = new widgets::PagedListGrid(std::move(s), this);
 
-    お墓 = plot_form::button(this, QStringLiteral("お墓"), QStringLiteral("お墓情報"));
-    檀家 = plot_form::button(this, QStringLiteral("檀家"), QStringLiteral("檀家情報"));
+    お墓 = field_style::makeButton(this, QStringLiteral("お墓"), QStringLiteral("お墓情報"));
+    檀家 = field_style::makeButton(this, QStringLiteral("檀家"), QStringLiteral("檀家情報"));
     終了 = makeCloseButton();
     buildLayout();
 
@@ -75,7 +76,7 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
 
 void お墓一::buildLayout() {
     auto* head = new QHBoxLayout;
-    head->addWidget(plot_form::label(this, QStringLiteral("お墓の位置(区画）")));
+    head->addWidget(field_style::makeLabel(this, QStringLiteral("お墓の位置(区画）")));
     head->addWidget(frm21_block);
     for (QPushButton* b : {list->previousPageButton(), list->nextPageButton()}) {
         b->setMinimumSize(90, 30);

@@ -37,7 +37,7 @@ const QString kNumberInUse =
 お墓新::お墓新() : Screen(QStringLiteral("お墓新"), QStringLiteral("お墓登録")) {
     setMessageTitle(kTitle);
     setFont(widgets::ResultGrid::listFont(9.75));
-    using namespace plot_form;
+    using field_style::makeButton;
 
     Frame1 = new QGroupBox(QStringLiteral("お墓の情報"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -61,10 +61,10 @@ const QString kNumberInUse =
     frm13_dnknameg = field_style::makeEntryBox(Frame1, QStringLiteral("frm13_dnknameg"), 25, false, 20);
     frm13_biko = field_style::makeEntryBox(Frame1, QStringLiteral("frm13_biko"), 25, false, 25);
 
-    登録 = button(this, QStringLiteral("登録"), QStringLiteral("登録"));
-    照会 = button(this, QStringLiteral("照会"), QStringLiteral("照会"));
-    更新 = button(this, QStringLiteral("更新"), QStringLiteral("更新"));
-    削除 = button(this, QStringLiteral("削除"), QStringLiteral("削除"));
+    登録 = makeButton(this, QStringLiteral("登録"), QStringLiteral("登録"));
+    照会 = makeButton(this, QStringLiteral("照会"), QStringLiteral("照会"));
+    更新 = makeButton(this, QStringLiteral("更新"), QStringLiteral("更新"));
+    削除 = makeButton(this, QStringLiteral("削除"), QStringLiteral("削除"));
     終了 = makeCloseButton();
 
     buildLayout();
@@ -76,15 +76,15 @@ const QString kNumberInUse =
 }
 
 void お墓新::buildLayout() {
-    using plot_form::label;
+    using field_style::makeLabel;
     auto* options = new QHBoxLayout(Frame3);
-    options->addWidget(label(Frame3, QStringLiteral("墓標")));
+    options->addWidget(makeLabel(Frame3, QStringLiteral("墓標")));
     for (QRadioButton* option : {frm13_haka1, frm13_haka2, frm13_haka3}) options->addWidget(option);
 
     auto* grid = new QGridLayout(Frame1);
     int row = 0;
     auto add = [&](const QString& caption, const QList<QWidget*>& widgets) {
-        grid->addWidget(label(Frame1, caption), row, 0);
+        grid->addWidget(makeLabel(Frame1, caption), row, 0);
         auto* line = new QHBoxLayout;
         for (QWidget* w : widgets) line->addWidget(w);
         line->addStretch();
@@ -92,7 +92,7 @@ void お墓新::buildLayout() {
         ++row;
     };
     add(QStringLiteral("管理番号"), {frm13_haka_no});
-    add(QStringLiteral("番地(区画）"), {frm13_banchi1, label(Frame1, QStringLiteral("－")), frm13_banchi2});
+    add(QStringLiteral("番地(区画）"), {frm13_banchi1, makeLabel(Frame1, QStringLiteral("－")), frm13_banchi2});
     grid->addWidget(Frame3, row++, 1, Qt::AlignLeft);
     add(QStringLiteral("墓標名"), {frm13_bohyo});
     add(QStringLiteral("使用料"), {墓地使用料});

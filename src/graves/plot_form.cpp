@@ -122,11 +122,6 @@ void showStoredDate(widgets::EraDateEntry& entry, const records::OptionalDate& d
     if (date) ShowDateInEntry(entry, *date);
 }
 
-void clearDateEntry(widgets::EraDateEntry& entry) {
-    for (QComboBox* combo : {entry.Era, entry.Year, entry.Month, entry.Day}) widgets::showText(combo, QString());
-    entry.WesternDate->clear();
-}
-
 void readPlotBoxes(const PlotBoxes& boxes, records::GravePlot& plot) {
     plot.tblhak_banchi1 = boxes.section->text();
     plot.tblhak_banchi2 = boxes.lot->text();
@@ -166,7 +161,7 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
     }};
     for (const DateButton& b : buttons) {
         widgets::EraDateEntry* entry = boxes.dates[b.row];
-        QPushButton* pushed = plot_form::button(entry, QString::fromUtf8(b.name), QString::fromUtf8(b.caption));
+        QPushButton* pushed = field_style::makeButton(entry, QString::fromUtf8(b.name), QString::fromUtf8(b.caption));
         pushed->setToolTip(QString::fromUtf8(b.toolTip));
         pushed->setFocusPolicy(Qt::ClickFocus);
         if (auto* row = qobject_cast<QHBoxLayout*>(entry->layout()))
@@ -180,18 +175,6 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
         });
     }
 }
-
-namespace plot_form {
-
-QLabel* label(QWidget* parent, const QString& caption) { return new QLabel(caption, parent); }
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-}  // namespace plot_form
 
 void showPlotDates(const PlotBoxes& boxes, const records::GravePlot& plot) {
     showStoredDate(*boxes.dates[UsageStart], plot.tblhak_shiyo_stymd);
@@ -207,7 +190,7 @@ void showPlotFees(const PlotBoxes& boxes, const records::GravePlot& plot) {
 
 void clearPlotBoxes(const PlotBoxes& boxes) {
     for (QLineEdit* box : {boxes.markerName, boxes.usageFee, boxes.managementFee}) box->clear();
-    for (widgets::EraDateEntry* entry : boxes.dates) clearDateEntry(*entry);
+    for (widgets::EraDateEntry* entry : boxes.dates) widgets::clearEraDate(*entry);
 }
 
 std::optional<records::GravePlot> findPlotOfBox(const QLineEdit* numberBox) {

@@ -7,9 +7,7 @@
 #include <optional>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace screens {
@@ -80,12 +78,6 @@ void addDateButtons(QWidget* screen, const PlotBoxes& boxes, WesternCopy western
 // own section and lot boxes: frm13_bohyo, 墓地使用料, 墓地管理費 and the four
 // date entries (開始年号 … 次回YMD) with their date buttons.
 PlotBoxes makePlotBoxes(QWidget* screen, QWidget* frame, QLineEdit* section, QLineEdit* lot, WesternCopy western);
-
-// Small builders of the grave screens' controls.
-namespace plot_form {
-QLabel* label(QWidget* parent, const QString& caption);
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
-}  // namespace plot_form
 
 // Shows a stored plot's four dates and its two fees ("##,##0").
 void showPlotDates(const PlotBoxes& boxes, const records::GravePlot& plot);

@@ -48,7 +48,7 @@ constexpr int kBirthDateItem = 7;  // 生年月日
 
 using field_style::makeDisplayBox;
 
-QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
+using field_style::makeLabel;
 
 }  // namespace
 
@@ -128,21 +128,21 @@ QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(capti
 
 void 家族登::buildLayout() {
     auto* household = new QGridLayout;
-    household->addWidget(label(QStringLiteral("登録番号"), this), 0, 0);
+    household->addWidget(makeLabel(this, QStringLiteral("登録番号")), 0, 0);
     household->addWidget(frm12_no, 0, 1, Qt::AlignLeft);
-    household->addWidget(label(QStringLiteral("檀家名"), this), 0, 2);
+    household->addWidget(makeLabel(this, QStringLiteral("檀家名")), 0, 2);
     auto* name = new QHBoxLayout;
     name->addWidget(frm12_dankag);
-    name->addWidget(label(QStringLiteral("家"), this));
+    name->addWidget(makeLabel(this, QStringLiteral("家")));
     household->addLayout(name, 0, 3);
-    household->addWidget(label(QStringLiteral("カナ"), this), 0, 4);
+    household->addWidget(makeLabel(this, QStringLiteral("カナ")), 0, 4);
     household->addWidget(frm12_dankak, 0, 5);
-    household->addWidget(label(QStringLiteral("当主氏名"), this), 1, 0);
+    household->addWidget(makeLabel(this, QStringLiteral("当主氏名")), 1, 0);
     household->addWidget(frm12_toshunameg, 1, 1, 1, 3, Qt::AlignLeft);
     household->setColumnStretch(6, 1);
 
     auto* members = new QVBoxLayout;
-    members->addWidget(label(QStringLiteral("家族一覧"), this));
+    members->addWidget(makeLabel(this, QStringLiteral("家族一覧")));
     auto* lists = new QHBoxLayout;
     lists->setSpacing(0);
     lists->addWidget(frm12_meibo);
@@ -152,7 +152,7 @@ void 家族登::buildLayout() {
     auto* entry = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& caption, QWidget* field) {
-        entry->addWidget(label(caption, this), row, 0);
+        entry->addWidget(makeLabel(this, caption), row, 0);
         entry->addWidget(field, row, 1, Qt::AlignLeft);
         ++row;
     };
@@ -169,7 +169,7 @@ void 家族登::buildLayout() {
     phoneRow->setContentsMargins(0, 0, 0, 0);
     phoneRow->addWidget(frm12_tel);
     phoneRow->addSpacing(12);
-    phoneRow->addWidget(label(QStringLiteral("FAX"), phones));
+    phoneRow->addWidget(makeLabel(phones, QStringLiteral("FAX")));
     phoneRow->addWidget(frm12_fax);
     add(QStringLiteral("電話番号"), phones);
     add(QStringLiteral("地区"), frm12_地区);

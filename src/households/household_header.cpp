@@ -25,12 +25,6 @@ void showContact(const HouseholdHeaderBoxes& boxes, const QString& postalCode, c
     boxes.frm12_bikou->setText(remarks);
 }
 
-QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 }  // namespace
 
 HouseholdHeaderBoxes makeHouseholdHeaderBoxes(QWidget* parent) {
@@ -55,14 +49,16 @@ QGridLayout* layOutHouseholdHeader(const HouseholdHeaderBoxes& b, QWidget* paren
         line->addStretch();
         header->addLayout(line, row, 1);
     };
-    addRow(0, label(QStringLiteral("Label1"), QStringLiteral("檀家名"), parent),
-           {b.frm21_dankag, label(QStringLiteral("Label5"), QStringLiteral("家"), parent)});
-    addRow(1, label(QStringLiteral("Label3"), QStringLiteral("郵便番号"), parent),
-           {b.frm12_yubinno, label(QStringLiteral("Label13"), QStringLiteral("住所1"), parent), b.frm12_jyusho1,
-            label(QStringLiteral("Label14"), QStringLiteral("2"), parent), b.frm12_jyusho2});
-    addRow(2, label(QStringLiteral("Label4"), QStringLiteral("電話番号"), parent),
-           {b.frm12_tel, label(QStringLiteral("Label7"), QStringLiteral("地区"), parent), b.frm12_chiku});
-    addRow(3, label(QStringLiteral("Label15"), QStringLiteral("備考"), parent), {b.frm12_bikou});
+    addRow(0, field_style::makeLabel(parent, QStringLiteral("檀家名"), QStringLiteral("Label1")),
+           {b.frm21_dankag, field_style::makeLabel(parent, QStringLiteral("家"), QStringLiteral("Label5"))});
+    addRow(1, field_style::makeLabel(parent, QStringLiteral("郵便番号"), QStringLiteral("Label3")),
+           {b.frm12_yubinno, field_style::makeLabel(parent, QStringLiteral("住所1"), QStringLiteral("Label13")),
+            b.frm12_jyusho1, field_style::makeLabel(parent, QStringLiteral("2"), QStringLiteral("Label14")),
+            b.frm12_jyusho2});
+    addRow(
+        2, field_style::makeLabel(parent, QStringLiteral("電話番号"), QStringLiteral("Label4")),
+        {b.frm12_tel, field_style::makeLabel(parent, QStringLiteral("地区"), QStringLiteral("Label7")), b.frm12_chiku});
+    addRow(3, field_style::makeLabel(parent, QStringLiteral("備考"), QStringLiteral("Label15")), {b.frm12_bikou});
     return header;
 }
 

@@ -96,25 +96,22 @@ private:
     }
 };
 
+using field_style::makeLabel;
 using field_style::textWidth;
 
-QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, bool latin) {
-    return field_style::makeEntryBox(parent, QString::fromUtf8(name), maxLength, latin);
+// Box widths in full-width characters, or in digits.
+constexpr bool kWide = true;
+constexpr bool kDigits = false;
+
+QLabel* requiredLabel(QWidget* parent, const QString& caption) {
+    return makeLabel(parent, caption, field_style::kRequiredLabel);
 }
 
-QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption) {
-    auto* option = new QRadioButton(QString::fromUtf8(caption), parent);
-    option->setObjectName(QString::fromUtf8(name));
-    return option;
-}
-
-QListWidget* makeList(QWidget* parent, const char* name) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromUtf8(name));
+QListWidget* graveList(QWidget* parent, const QString& name) {
+    QListWidget* list = field_style::makeListBox(parent, name);
     // Picking a line does nothing.
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field_style::setBackground(list, field_style::kDisplayBox);
     return list;
 }
 
@@ -131,33 +128,33 @@ void addLine(QListWidget* list, const QString& text) {
 
 檀家登::檀家登() : Screen(QStringLiteral("檀家登"), QStringLiteral("檀家登録")) {
     setMessageTitle(kTitle);
-    frm01_dankag = makeBox(this, "frm01_dankag", 20, false);
-    frm01_dankak = makeBox(this, "frm01_dankak", 20, false);
-    frm01_no = makeBox(this, "frm01_no", 5, true);
-    frm01_eno = makeBox(this, "frm01_eno", 0, true);
+    frm01_dankag = field_style::makeEntryBox(this, QStringLiteral("frm01_dankag"), 20, false);
+    frm01_dankak = field_style::makeEntryBox(this, QStringLiteral("frm01_dankak"), 20, false);
+    frm01_no = field_style::makeEntryBox(this, QStringLiteral("frm01_no"), 5, true);
+    frm01_eno = field_style::makeEntryBox(this, QStringLiteral("frm01_eno"), 0, true);
     Frame2 = new QGroupBox(QStringLiteral("区分"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    frm01_dnkkbn1 = makeOption(Frame2, "frm01_dnkkbn1", "檀家");
-    frm01_dnkkbn2 = makeOption(Frame2, "frm01_dnkkbn2", "一般");
-    frm01_yubinno = makeBox(this, "frm01_yubinno", 8, true);
-    frm01_jyusho1 = makeBox(this, "frm01_jyusho1", 25, false);
-    frm01_jyusho2 = makeBox(this, "frm01_jyusho2", 25, false);
-    frm01_tel = makeBox(this, "frm01_tel", 15, true);
-    frm01_fax = makeBox(this, "frm01_fax", 15, true);
+    frm01_dnkkbn1 = field_style::makeOption(Frame2, QStringLiteral("frm01_dnkkbn1"), QStringLiteral("檀家"));
+    frm01_dnkkbn2 = field_style::makeOption(Frame2, QStringLiteral("frm01_dnkkbn2"), QStringLiteral("一般"));
+    frm01_yubinno = field_style::makeEntryBox(this, QStringLiteral("frm01_yubinno"), 8, true);
+    frm01_jyusho1 = field_style::makeEntryBox(this, QStringLiteral("frm01_jyusho1"), 25, false);
+    frm01_jyusho2 = field_style::makeEntryBox(this, QStringLiteral("frm01_jyusho2"), 25, false);
+    frm01_tel = field_style::makeEntryBox(this, QStringLiteral("frm01_tel"), 15, true);
+    frm01_fax = field_style::makeEntryBox(this, QStringLiteral("frm01_fax"), 15, true);
     frm01_地区 = new QComboBox(this);
     frm01_地区->setObjectName(QStringLiteral("frm01_地区"));
     widgets::makeTypable(frm01_地区);
-    frm01_toshug = makeBox(this, "frm01_toshug", 25, false);
-    frm01_toshuk = makeBox(this, "frm01_toshuk", 25, false);
-    frm01_biko = makeBox(this, "frm01_biko", 25, false);
+    frm01_toshug = field_style::makeEntryBox(this, QStringLiteral("frm01_toshug"), 25, false);
+    frm01_toshuk = field_style::makeEntryBox(this, QStringLiteral("frm01_toshuk"), 25, false);
+    frm01_biko = field_style::makeEntryBox(this, QStringLiteral("frm01_biko"), 25, false);
     Frame1 = new QGroupBox(QStringLiteral("場所"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    frm01_haka_nai = makeOption(Frame1, "frm01_haka_nai", "境内");
-    frm01_haka_soto = makeOption(Frame1, "frm01_haka_soto", "境外");
-    frm01_haka_no = makeList(this, "frm01_haka_no");
-    frm01_haka_banchi = makeList(this, "frm01_haka_banchi");
-    frm01_haka_banchi2 = makeList(this, "frm01_haka_banchi2");
-    frm01_haka_bohyo = makeList(this, "frm01_haka_bohyo");
+    frm01_haka_nai = field_style::makeOption(Frame1, QStringLiteral("frm01_haka_nai"), QStringLiteral("境内"));
+    frm01_haka_soto = field_style::makeOption(Frame1, QStringLiteral("frm01_haka_soto"), QStringLiteral("境外"));
+    frm01_haka_no = graveList(this, QStringLiteral("frm01_haka_no"));
+    frm01_haka_banchi = graveList(this, QStringLiteral("frm01_haka_banchi"));
+    frm01_haka_banchi2 = graveList(this, QStringLiteral("frm01_haka_banchi2"));
+    frm01_haka_bohyo = graveList(this, QStringLiteral("frm01_haka_bohyo"));
     frm01_dnkkbn1->setChecked(true);
     frm01_haka_nai->setChecked(true);
 
@@ -178,127 +175,16 @@ void addLine(QListWidget* list, const QString& text) {
 }
 
 void 檀家登::buildLayout() {
-    const QColor defaultText = palette().color(QPalette::WindowText);
-    auto label = [this](const QString& caption, bool required) {
-        auto* l = new QLabel(caption, this);
-        if (required) field_style::setTextColour(l, field_style::kRequiredLabel);
-        return l;
-    };
-
-    // The frame caption "区分" is required, its options are not: the frame's
-    // colour would reach them, so they get the default back.
-    field_style::setTextColour(Frame2, field_style::kRequiredLabel);
-    for (QRadioButton* option : {frm01_dnkkbn1, frm01_dnkkbn2}) field_style::setTextColour(option, defaultText);
-    auto* classRow = new QHBoxLayout(Frame2);
-    classRow->addWidget(frm01_dnkkbn1);
-    classRow->addWidget(frm01_dnkkbn2);
-    auto* placeRow = new QHBoxLayout(Frame1);
-    placeRow->addWidget(frm01_haka_nai);
-    placeRow->addWidget(frm01_haka_soto);
-
-    const bool wide = true;  // full-width characters, else digits
-    const bool digit = false;
-    for (QLineEdit* box : {frm01_dankag, frm01_dankak, frm01_toshug, frm01_toshuk})
-        box->setMinimumWidth(textWidth(box, 10, wide));
-    for (QLineEdit* box : {frm01_jyusho1, frm01_jyusho2}) box->setMinimumWidth(textWidth(box, 25, wide));
-    frm01_no->setFixedWidth(textWidth(frm01_no, 6, digit));
-    frm01_eno->setFixedWidth(textWidth(frm01_eno, 3, digit));
-    frm01_yubinno->setFixedWidth(textWidth(frm01_yubinno, 9, digit));
-    for (QLineEdit* box : {frm01_tel, frm01_fax}) box->setMinimumWidth(textWidth(box, 15, digit));
-    frm01_地区->setMinimumWidth(textWidth(frm01_地区, 12, wide));
-
+    layOutFrames();
+    sizeBoxes();
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
-    entry->addWidget(label(QStringLiteral("檀家名"), true), 0, 0);
-    entry->addWidget(frm01_dankag, 0, 1);
-    entry->addWidget(label(QStringLiteral("カナ"), true), 0, 2);
-    entry->addWidget(frm01_dankak, 0, 3);
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(label(QStringLiteral("家"), false));
-    numberRow->addSpacing(12);
-    numberRow->addWidget(label(QStringLiteral("登録番号"), true));
-    numberRow->addWidget(frm01_no);
-    numberRow->addWidget(frm01_eno);
-    numberRow->addStretch();
-    entry->addLayout(numberRow, 0, 4);
-
-    entry->addWidget(label(QStringLiteral("檀家区分"), true), 1, 0);
-    entry->addWidget(Frame2, 1, 1, Qt::AlignLeft);
-    entry->addWidget(label(QStringLiteral("郵便番号"), true), 2, 0);
-    entry->addWidget(frm01_yubinno, 2, 1, Qt::AlignLeft);
-    entry->addWidget(label(QStringLiteral("住所1"), true), 3, 0);
-    entry->addWidget(frm01_jyusho1, 3, 1, 1, 3);
-    entry->addWidget(label(QStringLiteral("2"), false), 4, 0, Qt::AlignRight);
-    entry->addWidget(frm01_jyusho2, 4, 1, 1, 3);
-    entry->addWidget(label(QStringLiteral("電話番号"), true), 5, 0);
-    entry->addWidget(frm01_tel, 5, 1);
-    entry->addWidget(label(QStringLiteral("FAX"), false), 5, 2);
-    entry->addWidget(frm01_fax, 5, 3);
-    entry->addWidget(label(QStringLiteral("地区"), false), 6, 0);
-    entry->addWidget(frm01_地区, 6, 1);
-    entry->addWidget(label(QStringLiteral("当主氏名"), true), 7, 0);
-    entry->addWidget(frm01_toshug, 7, 1);
-    entry->addWidget(label(QStringLiteral("カナシメイ"), true), 7, 2);
-    entry->addWidget(frm01_toshuk, 7, 3);
-    entry->addWidget(label(QStringLiteral("備考"), false), 8, 0);
-    entry->addWidget(frm01_biko, 8, 1, 1, 4);
-
-    auto* graves = new QGridLayout;
-    auto* placeLine = new QHBoxLayout;
-    placeLine->addWidget(label(QStringLiteral("お墓"), false));
-    placeLine->addWidget(Frame1);
-    placeLine->addStretch();
-    graves->addLayout(placeLine, 0, 0, 1, 4);
-    const std::array<std::pair<const char*, QListWidget*>, 4> lists = {{
-        {"管理番号", frm01_haka_no},
-        {"お墓区画（場所）", frm01_haka_banchi},
-        {"区画番地", frm01_haka_banchi2},
-        {"墓標", frm01_haka_bohyo},
-    }};
-    for (int i = 0; i < 4; ++i) {
-        QLabel* header = label(QString::fromUtf8(lists[i].first), false);
-        field_style::setTextColour(header, kListHeader);
-        graves->addWidget(header, 1, i);
-        lists[i].second->setFixedHeight(lists[i].second->fontMetrics().height() * 5 + 8);
-        graves->addWidget(lists[i].second, 2, i);
-    }
-    // Widths for what each list holds; the marker names take the rest.
-    frm01_haka_no->setFixedWidth(textWidth(frm01_haka_no, 7, digit));
-    frm01_haka_banchi->setFixedWidth(textWidth(frm01_haka_banchi, 10, wide));
-    frm01_haka_banchi2->setFixedWidth(textWidth(frm01_haka_banchi2, 7, wide));
-    frm01_haka_bohyo->setMinimumWidth(textWidth(frm01_haka_bohyo, 10, wide));
-    graves->setColumnStretch(3, 1);
-    // The four lists show one grave per line: they scroll together.
-    for (const auto& [caption, list] : lists) {
-        for (const auto& [otherCaption, other] : lists) {
-            if (other == list) continue;
-            connect(list->verticalScrollBar(), &QScrollBar::valueChanged, other->verticalScrollBar(),
-                    &QScrollBar::setValue);
-        }
-    }
-
-    auto* opening = new QGridLayout;
-    QList<QWidget*> openingButtons;
-    for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 3; ++row) {
-            const Opener& opener = kOpeners[column][row];
-            if (!opener.control) continue;
-            auto* b = new CaptionButton(QString::fromUtf8(opener.caption), this);
-            b->setObjectName(QString::fromUtf8(opener.control));
-            b->setProperty("opens", QString::fromUtf8(opener.screen));
-            opening->addWidget(b, row, column);
-            openingButtons << b;
-        }
-    }
-    auto* rowButtons = new QGridLayout;
-    const std::array<QPushButton*, 6> own = {登録, 照会, 更新, 檀家抹消, 削除, 終了};
-    for (int i = 0; i < 6; ++i) rowButtons->addWidget(own[i], i / 3, i % 3, Qt::AlignBottom);
-    for (QWidget* b : openingButtons + QList<QWidget*>(own.begin(), own.end())) b->setMinimumSize(96, 46);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(opening);
-    bottom->addStretch();
-    bottom->addLayout(rowButtons);
+    addNameRow(entry);
+    addContactRows(entry);
+    addHeadRows(entry);
+    QGridLayout* graves = graveBand();
+    QList<QWidget*> opening;
+    QHBoxLayout* bottom = buttonBand(opening);
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(entry);
@@ -309,11 +195,137 @@ void 檀家登::buildLayout() {
 
     QList<QWidget*> chain = {frm01_dankag,  frm01_dankak, frm01_no,  frm01_eno,    frm01_yubinno, frm01_jyusho1,
                              frm01_jyusho2, frm01_tel,    frm01_fax, frm01_toshug, frm01_toshuk,  frm01_biko};
-    chain << openingButtons << QList<QWidget*>(own.begin(), own.end());
+    chain << opening << 登録 << 照会 << 更新 << 檀家抹消 << 削除 << 終了;
     chain << frm01_dnkkbn1 << frm01_dnkkbn2 << frm01_haka_nai << frm01_haka_soto;
-    for (const auto& [caption, list] : lists) chain << list;
+    chain << frm01_haka_no << frm01_haka_banchi << frm01_haka_banchi2 << frm01_haka_bohyo;
     chain << frm01_地区;
     setTabChain(chain);
+}
+
+void 檀家登::layOutFrames() {
+    // The frame caption "区分" is required, its options are not: the frame's
+    // colour would reach them, so they get the default back.
+    const QColor defaultText = palette().color(QPalette::WindowText);
+    field_style::setTextColour(Frame2, field_style::kRequiredLabel);
+    for (QRadioButton* option : {frm01_dnkkbn1, frm01_dnkkbn2}) field_style::setTextColour(option, defaultText);
+    auto* classRow = new QHBoxLayout(Frame2);
+    classRow->addWidget(frm01_dnkkbn1);
+    classRow->addWidget(frm01_dnkkbn2);
+    auto* placeRow = new QHBoxLayout(Frame1);
+    placeRow->addWidget(frm01_haka_nai);
+    placeRow->addWidget(frm01_haka_soto);
+}
+
+void 檀家登::sizeBoxes() {
+    for (QLineEdit* box : {frm01_dankag, frm01_dankak, frm01_toshug, frm01_toshuk})
+        box->setMinimumWidth(textWidth(box, 10, kWide));
+    for (QLineEdit* box : {frm01_jyusho1, frm01_jyusho2}) box->setMinimumWidth(textWidth(box, 25, kWide));
+    frm01_no->setFixedWidth(textWidth(frm01_no, 6, kDigits));
+    frm01_eno->setFixedWidth(textWidth(frm01_eno, 3, kDigits));
+    frm01_yubinno->setFixedWidth(textWidth(frm01_yubinno, 9, kDigits));
+    for (QLineEdit* box : {frm01_tel, frm01_fax}) box->setMinimumWidth(textWidth(box, 15, kDigits));
+    frm01_地区->setMinimumWidth(textWidth(frm01_地区, 12, kWide));
+}
+
+void 檀家登::addNameRow(QGridLayout* entry) {
+    entry->addWidget(requiredLabel(this, QStringLiteral("檀家名")), 0, 0);
+    entry->addWidget(frm01_dankag, 0, 1);
+    entry->addWidget(requiredLabel(this, QStringLiteral("カナ")), 0, 2);
+    entry->addWidget(frm01_dankak, 0, 3);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(makeLabel(this, QStringLiteral("家")));
+    numberRow->addSpacing(12);
+    numberRow->addWidget(requiredLabel(this, QStringLiteral("登録番号")));
+    numberRow->addWidget(frm01_no);
+    numberRow->addWidget(frm01_eno);
+    numberRow->addStretch();
+    entry->addLayout(numberRow, 0, 4);
+}
+
+void 檀家登::addContactRows(QGridLayout* entry) {
+    entry->addWidget(requiredLabel(this, QStringLiteral("檀家区分")), 1, 0);
+    entry->addWidget(Frame2, 1, 1, Qt::AlignLeft);
+    entry->addWidget(requiredLabel(this, QStringLiteral("郵便番号")), 2, 0);
+    entry->addWidget(frm01_yubinno, 2, 1, Qt::AlignLeft);
+    entry->addWidget(requiredLabel(this, QStringLiteral("住所1")), 3, 0);
+    entry->addWidget(frm01_jyusho1, 3, 1, 1, 3);
+    entry->addWidget(makeLabel(this, QStringLiteral("2")), 4, 0, Qt::AlignRight);
+    entry->addWidget(frm01_jyusho2, 4, 1, 1, 3);
+    entry->addWidget(requiredLabel(this, QStringLiteral("電話番号")), 5, 0);
+    entry->addWidget(frm01_tel, 5, 1);
+    entry->addWidget(makeLabel(this, QStringLiteral("FAX")), 5, 2);
+    entry->addWidget(frm01_fax, 5, 3);
+    entry->addWidget(makeLabel(this, QStringLiteral("地区")), 6, 0);
+    entry->addWidget(frm01_地区, 6, 1);
+}
+
+void 檀家登::addHeadRows(QGridLayout* entry) {
+    entry->addWidget(requiredLabel(this, QStringLiteral("当主氏名")), 7, 0);
+    entry->addWidget(frm01_toshug, 7, 1);
+    entry->addWidget(requiredLabel(this, QStringLiteral("カナシメイ")), 7, 2);
+    entry->addWidget(frm01_toshuk, 7, 3);
+    entry->addWidget(makeLabel(this, QStringLiteral("備考")), 8, 0);
+    entry->addWidget(frm01_biko, 8, 1, 1, 4);
+}
+
+QGridLayout* 檀家登::graveBand() {
+    auto* graves = new QGridLayout;
+    auto* placeLine = new QHBoxLayout;
+    placeLine->addWidget(makeLabel(this, QStringLiteral("お墓")));
+    placeLine->addWidget(Frame1);
+    placeLine->addStretch();
+    graves->addLayout(placeLine, 0, 0, 1, 4);
+    const std::array<std::pair<QString, QListWidget*>, 4> lists = {{
+        {QStringLiteral("管理番号"), frm01_haka_no},
+        {QStringLiteral("お墓区画（場所）"), frm01_haka_banchi},
+        {QStringLiteral("区画番地"), frm01_haka_banchi2},
+        {QStringLiteral("墓標"), frm01_haka_bohyo},
+    }};
+    for (int i = 0; i < 4; ++i) {
+        graves->addWidget(makeLabel(this, lists[i].first, kListHeader), 1, i);
+        field_style::showLines(lists[i].second, 5);
+        graves->addWidget(lists[i].second, 2, i);
+    }
+    // Widths for what each list holds; the marker names take the rest.
+    frm01_haka_no->setFixedWidth(textWidth(frm01_haka_no, 7, kDigits));
+    frm01_haka_banchi->setFixedWidth(textWidth(frm01_haka_banchi, 10, kWide));
+    frm01_haka_banchi2->setFixedWidth(textWidth(frm01_haka_banchi2, 7, kWide));
+    frm01_haka_bohyo->setMinimumWidth(textWidth(frm01_haka_bohyo, 10, kWide));
+    graves->setColumnStretch(3, 1);
+    // The four lists show one grave per line: they scroll together.
+    for (const auto& [caption, list] : lists) {
+        for (const auto& [otherCaption, other] : lists) {
+            if (other == list) continue;
+            connect(list->verticalScrollBar(), &QScrollBar::valueChanged, other->verticalScrollBar(),
+                    &QScrollBar::setValue);
+        }
+    }
+    return graves;
+}
+
+QHBoxLayout* 檀家登::buttonBand(QList<QWidget*>& opening) {
+    auto* openers = new QGridLayout;
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const Opener& opener = kOpeners[column][row];
+            if (!opener.control) continue;
+            auto* b = new CaptionButton(QString::fromUtf8(opener.caption), this);
+            b->setObjectName(QString::fromUtf8(opener.control));
+            b->setProperty("opens", QString::fromUtf8(opener.screen));
+            openers->addWidget(b, row, column);
+            opening << b;
+        }
+    }
+    auto* rowButtons = new QGridLayout;
+    const std::array<QPushButton*, 6> own = {登録, 照会, 更新, 檀家抹消, 削除, 終了};
+    for (int i = 0; i < 6; ++i) rowButtons->addWidget(own[i], i / 3, i % 3, Qt::AlignBottom);
+    for (QWidget* b : opening + QList<QWidget*>(own.begin(), own.end())) b->setMinimumSize(96, 46);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(openers);
+    bottom->addStretch();
+    bottom->addLayout(rowButtons);
+    return bottom;
 }
 
 void 檀家登::connectButtons() {

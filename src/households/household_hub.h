@@ -8,7 +8,9 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -89,7 +91,15 @@ public:
     QPushButton* 終了;
 
 private:
+    // The layout, band by band from the top.
     void buildLayout();
+    void layOutFrames();
+    void sizeBoxes();
+    void addNameRow(QGridLayout* entry);
+    void addContactRows(QGridLayout* entry);
+    void addHeadRows(QGridLayout* entry);
+    QGridLayout* graveBand();
+    QHBoxLayout* buttonBand(QList<QWidget*>& opening);
     void connectButtons();
 
     // The button handlers.

@@ -39,26 +39,21 @@ const QString kHead = QStringLiteral("本人");
 const QString kFamilyList = QStringLiteral("家族一");
 const QString kFamilyMember = QStringLiteral("家族登");
 
-QLabel* label(const QString& text, QWidget* parent, const QColor* colour = nullptr) {
-    auto* l = new QLabel(text, parent);
-    if (colour) field_style::setTextColour(l, *colour);
-    return l;
-}
+using field_style::makeLabel;
 
 // A box wide enough for its longest text: full-width characters for the
 // Japanese boxes, digits for the alphanumeric ones.
-QLineEdit* box(const QString& name, QWidget* parent, int maxLength, bool latin) {
+QLineEdit* entryBox(QWidget* parent, const QString& name, int maxLength, bool latin) {
     QLineEdit* b = field_style::makeEntryBox(parent, name, maxLength, latin);
     b->setMinimumWidth(field_style::textWidth(b, maxLength > 0 ? maxLength : 20, !latin));
     return b;
 }
 
-QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(name);
+// Five lines of names (or of their relationships).
+QListWidget* candidateList(QWidget* parent, const QString& name, int widthChars) {
+    QListWidget* l = field_style::makeListBox(parent, name);
     l->setMinimumWidth(field_style::textWidth(l, widthChars, true) + 10);
     l->setFixedHeight(5 * l->fontMetrics().height() + 12);
-    field_style::setBackground(l, field_style::kDisplayBox);
     return l;
 }
 
@@ -66,106 +61,17 @@ QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
 
 代替当::代替当() : Screen(QStringLiteral("代替当"), QStringLiteral("代替・当主")) {
     setMessageTitle(QStringLiteral("代替り処理"));
-    const QColor& blue = field_style::kTakenOverLabel;
-    const QColor& red = field_style::kRequiredLabel;
-
-    // Numbers up to 32767.
-    frm01_no = field_style::makeDisplayBox(this, QStringLiteral("frm01_no"), 6, false);
-    frm01_eno = field_style::makeDisplayBox(this, QStringLiteral("frm01_eno"), 6, false);
-    frm01_dankag = field_style::makeDisplayBox(this, QStringLiteral("frm01_dankag"), 20, true);
-    frm01_dankak = field_style::makeDisplayBox(this, QStringLiteral("frm01_dankak"), 20, true);
-
-    Frame2 = new QGroupBox(QStringLiteral("区分"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    field_style::setTextColour(Frame2, blue);
-    frm01_dnkkbn1 = new QRadioButton(QStringLiteral("檀家"), Frame2);
-    frm01_dnkkbn1->setObjectName(QStringLiteral("frm01_dnkkbn1"));
-    frm01_dnkkbn2 = new QRadioButton(QStringLiteral("一般"), Frame2);
-    frm01_dnkkbn2->setObjectName(QStringLiteral("frm01_dnkkbn2"));
-    // The frame's caption is blue; its options keep the plain text colour.
-    for (QRadioButton* option : {frm01_dnkkbn1, frm01_dnkkbn2})
-        field_style::setTextColour(option, palette().color(QPalette::WindowText));
-    auto* frameRow = new QHBoxLayout(Frame2);
-    frameRow->addWidget(frm01_dnkkbn1);
-    frameRow->addWidget(frm01_dnkkbn2);
-    frameRow->addStretch();
-    frm01_dnkkbn1->setChecked(true);
-
-    frm01_toshug = listBox(QStringLiteral("frm01_toshug"), this, 14);
-    frm01_tsh_zkgr = listBox(QStringLiteral("frm01_tsh_zkgr"), this, 8);
-    // The relationships only go with the names line by line.
-    frm01_tsh_zkgr->setSelectionMode(QAbstractItemView::NoSelection);
-    frm01_tsh_zkgr->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(frm01_toshug->verticalScrollBar(), &QScrollBar::valueChanged, frm01_tsh_zkgr->verticalScrollBar(),
-                     &QScrollBar::setValue);
-    QObject::connect(frm01_tsh_zkgr->verticalScrollBar(), &QScrollBar::valueChanged, frm01_toshug->verticalScrollBar(),
-                     &QScrollBar::setValue);
-
-    // The head's kana takes the member's kana whole (up to 25 characters,
-    // as the household and member rows hold it).
-    frm01_toshuk = box(QStringLiteral("frm01_toshuk"), this, 25, false);
-    frm01_yubinno = box(QStringLiteral("frm01_yubinno"), this, 8, true);
-    frm01_jyusho1 = box(QStringLiteral("frm01_jyusho1"), this, 25, false);
-    frm01_jyusho2 = box(QStringLiteral("frm01_jyusho2"), this, 25, false);
-    frm01_tel = box(QStringLiteral("frm01_tel"), this, 15, true);
-    frm01_fax = box(QStringLiteral("frm01_fax"), this, 15, true);
-    frm01_地区 = new QComboBox(this);
-    frm01_地区->setObjectName(QStringLiteral("frm01_地区"));
-    widgets::makeTypable(frm01_地区);
-    frm01_地区->setMinimumWidth(12 * frm01_地区->fontMetrics().horizontalAdvance(QChar(0x6F22)) + 30);
-    frm01_biko = box(QStringLiteral("frm01_biko"), this, 25, false);
+    makeHouseholdBoxes();
+    makeCandidateLists();
+    makeContactBoxes();
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     int row = 0;
-    auto* numbers = new QHBoxLayout;
-    numbers->addWidget(frm01_no);
-    numbers->addWidget(frm01_eno);
-    numbers->addStretch();
-    grid->addWidget(label(QStringLiteral("登録番号"), this, &blue), row, 0);
-    grid->addLayout(numbers, row++, 1);
-    grid->addWidget(label(QStringLiteral("檀家名"), this, &blue), row, 0);
-    grid->addWidget(frm01_dankag, row, 1);
-    grid->addWidget(label(QStringLiteral("カナ"), this, &blue), row, 2);
-    grid->addWidget(frm01_dankak, row++, 3);
-    grid->addWidget(label(QStringLiteral("檀家区分"), this, &blue), row, 0);
-    grid->addWidget(Frame2, row++, 1);
-    auto* candidates = new QHBoxLayout;
-    candidates->setSpacing(0);
-    candidates->addWidget(frm01_toshug);
-    candidates->addWidget(frm01_tsh_zkgr);
-    candidates->addStretch();
-    grid->addWidget(label(QStringLiteral("新当主氏名"), this, &blue), row, 0, Qt::AlignTop);
-    grid->addLayout(candidates, row++, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("カナシメイ"), this, &red), row, 0);
-    grid->addWidget(frm01_toshuk, row++, 1);
-    grid->addWidget(label(QStringLiteral("郵便番号"), this, &red), row, 0);
-    grid->addWidget(frm01_yubinno, row++, 1, Qt::AlignLeft);
-    grid->addWidget(label(QStringLiteral("住所１"), this, &red), row, 0);
-    grid->addWidget(frm01_jyusho1, row++, 1);
-    grid->addWidget(label(QStringLiteral("２"), this), row, 0, Qt::AlignRight);
-    grid->addWidget(frm01_jyusho2, row++, 1);
-    grid->addWidget(label(QStringLiteral("電話番号"), this, &red), row, 0);
-    grid->addWidget(frm01_tel, row, 1, Qt::AlignLeft);
-    grid->addWidget(label(QStringLiteral("FAX"), this), row, 2);
-    grid->addWidget(frm01_fax, row++, 3, Qt::AlignLeft);
-    grid->addWidget(label(QStringLiteral("地区"), this), row, 0);
-    grid->addWidget(frm01_地区, row++, 1, Qt::AlignLeft);
-    grid->addWidget(label(QStringLiteral("備考"), this), row, 0);
-    grid->addWidget(frm01_biko, row++, 1);
+    addHouseholdRows(grid, row);
+    addContactRows(grid, row);
     grid->setColumnStretch(4, 1);
-
-    家族一覧 = new QPushButton(QStringLiteral("家族一覧"), this);
-    家族一覧->setObjectName(QStringLiteral("家族一覧"));
-    更新 = new QPushButton(QStringLiteral("更新"), this);
-    更新->setObjectName(QStringLiteral("更新"));
-    終了 = makeCloseButton();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {家族一覧, 更新, 終了}) {
-        b->setMinimumSize(110, 32);
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = buttonRow();
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
@@ -175,7 +81,116 @@ QListWidget* listBox(const QString& name, QWidget* parent, int widthChars) {
     setTabChain({frm01_no, frm01_eno, frm01_dankag, frm01_dankak, frm01_dnkkbn1, frm01_dnkkbn2, frm01_toshug,
                  frm01_toshuk, frm01_yubinno, frm01_jyusho1, frm01_jyusho2, frm01_tel, frm01_fax, frm01_地区,
                  frm01_biko, 家族一覧, 更新, 終了});
+    connectControls();
+}
 
+void 代替当::makeHouseholdBoxes() {
+    // Numbers up to 32767.
+    frm01_no = field_style::makeDisplayBox(this, QStringLiteral("frm01_no"), 6, false);
+    frm01_eno = field_style::makeDisplayBox(this, QStringLiteral("frm01_eno"), 6, false);
+    frm01_dankag = field_style::makeDisplayBox(this, QStringLiteral("frm01_dankag"), 20, true);
+    frm01_dankak = field_style::makeDisplayBox(this, QStringLiteral("frm01_dankak"), 20, true);
+
+    Frame2 = new QGroupBox(QStringLiteral("区分"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    field_style::setTextColour(Frame2, field_style::kTakenOverLabel);
+    frm01_dnkkbn1 = field_style::makeOption(Frame2, QStringLiteral("frm01_dnkkbn1"), QStringLiteral("檀家"));
+    frm01_dnkkbn2 = field_style::makeOption(Frame2, QStringLiteral("frm01_dnkkbn2"), QStringLiteral("一般"));
+    // The frame's caption is blue; its options keep the plain text colour.
+    for (QRadioButton* option : {frm01_dnkkbn1, frm01_dnkkbn2})
+        field_style::setTextColour(option, palette().color(QPalette::WindowText));
+    auto* frameRow = new QHBoxLayout(Frame2);
+    frameRow->addWidget(frm01_dnkkbn1);
+    frameRow->addWidget(frm01_dnkkbn2);
+    frameRow->addStretch();
+    frm01_dnkkbn1->setChecked(true);
+}
+
+void 代替当::makeCandidateLists() {
+    frm01_toshug = candidateList(this, QStringLiteral("frm01_toshug"), 14);
+    frm01_tsh_zkgr = candidateList(this, QStringLiteral("frm01_tsh_zkgr"), 8);
+    // The relationships only go with the names line by line.
+    frm01_tsh_zkgr->setSelectionMode(QAbstractItemView::NoSelection);
+    frm01_tsh_zkgr->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(frm01_toshug->verticalScrollBar(), &QScrollBar::valueChanged, frm01_tsh_zkgr->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(frm01_tsh_zkgr->verticalScrollBar(), &QScrollBar::valueChanged, frm01_toshug->verticalScrollBar(),
+                     &QScrollBar::setValue);
+}
+
+void 代替当::makeContactBoxes() {
+    // The head's kana takes the member's kana whole (up to 25 characters,
+    // as the household and member rows hold it).
+    frm01_toshuk = entryBox(this, QStringLiteral("frm01_toshuk"), 25, false);
+    frm01_yubinno = entryBox(this, QStringLiteral("frm01_yubinno"), 8, true);
+    frm01_jyusho1 = entryBox(this, QStringLiteral("frm01_jyusho1"), 25, false);
+    frm01_jyusho2 = entryBox(this, QStringLiteral("frm01_jyusho2"), 25, false);
+    frm01_tel = entryBox(this, QStringLiteral("frm01_tel"), 15, true);
+    frm01_fax = entryBox(this, QStringLiteral("frm01_fax"), 15, true);
+    frm01_地区 = new QComboBox(this);
+    frm01_地区->setObjectName(QStringLiteral("frm01_地区"));
+    widgets::makeTypable(frm01_地区);
+    frm01_地区->setMinimumWidth(12 * frm01_地区->fontMetrics().horizontalAdvance(QChar(0x6F22)) + 30);
+    frm01_biko = entryBox(this, QStringLiteral("frm01_biko"), 25, false);
+}
+
+void 代替当::addHouseholdRows(QGridLayout* grid, int& row) {
+    const QColor& blue = field_style::kTakenOverLabel;
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(frm01_no);
+    numbers->addWidget(frm01_eno);
+    numbers->addStretch();
+    grid->addWidget(makeLabel(this, QStringLiteral("登録番号"), blue), row, 0);
+    grid->addLayout(numbers, row++, 1);
+    grid->addWidget(makeLabel(this, QStringLiteral("檀家名"), blue), row, 0);
+    grid->addWidget(frm01_dankag, row, 1);
+    grid->addWidget(makeLabel(this, QStringLiteral("カナ"), blue), row, 2);
+    grid->addWidget(frm01_dankak, row++, 3);
+    grid->addWidget(makeLabel(this, QStringLiteral("檀家区分"), blue), row, 0);
+    grid->addWidget(Frame2, row++, 1);
+    auto* candidates = new QHBoxLayout;
+    candidates->setSpacing(0);
+    candidates->addWidget(frm01_toshug);
+    candidates->addWidget(frm01_tsh_zkgr);
+    candidates->addStretch();
+    grid->addWidget(makeLabel(this, QStringLiteral("新当主氏名"), blue), row, 0, Qt::AlignTop);
+    grid->addLayout(candidates, row++, 1, 1, 3);
+}
+
+void 代替当::addContactRows(QGridLayout* grid, int& row) {
+    const QColor& red = field_style::kRequiredLabel;
+    grid->addWidget(makeLabel(this, QStringLiteral("カナシメイ"), red), row, 0);
+    grid->addWidget(frm01_toshuk, row++, 1);
+    grid->addWidget(makeLabel(this, QStringLiteral("郵便番号"), red), row, 0);
+    grid->addWidget(frm01_yubinno, row++, 1, Qt::AlignLeft);
+    grid->addWidget(makeLabel(this, QStringLiteral("住所１"), red), row, 0);
+    grid->addWidget(frm01_jyusho1, row++, 1);
+    grid->addWidget(makeLabel(this, QStringLiteral("２")), row, 0, Qt::AlignRight);
+    grid->addWidget(frm01_jyusho2, row++, 1);
+    grid->addWidget(makeLabel(this, QStringLiteral("電話番号"), red), row, 0);
+    grid->addWidget(frm01_tel, row, 1, Qt::AlignLeft);
+    grid->addWidget(makeLabel(this, QStringLiteral("FAX")), row, 2);
+    grid->addWidget(frm01_fax, row++, 3, Qt::AlignLeft);
+    grid->addWidget(makeLabel(this, QStringLiteral("地区")), row, 0);
+    grid->addWidget(frm01_地区, row++, 1, Qt::AlignLeft);
+    grid->addWidget(makeLabel(this, QStringLiteral("備考")), row, 0);
+    grid->addWidget(frm01_biko, row++, 1);
+}
+
+QHBoxLayout* 代替当::buttonRow() {
+    家族一覧 = field_style::makeButton(this, QStringLiteral("家族一覧"), QStringLiteral("家族一覧"));
+    更新 = field_style::makeButton(this, QStringLiteral("更新"), QStringLiteral("更新"));
+    終了 = makeCloseButton();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {家族一覧, 更新, 終了}) {
+        b->setMinimumSize(110, 32);
+        buttons->addWidget(b);
+    }
+    return buttons;
+}
+
+void 代替当::connectControls() {
     // The selection, not the current line: a click selects after it has
     // moved the current line, and a pick that fails must clear both.
     QObject::connect(frm01_toshug, &QListWidget::itemSelectionChanged, this, [this] {

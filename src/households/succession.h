@@ -7,7 +7,9 @@
 #include <QString>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -60,6 +62,15 @@ public:
     const QString& pickedCandidate() const { return picked_; }
 
 private:
+    // The controls and their layout, band by band from the top.
+    void makeHouseholdBoxes();
+    void makeCandidateLists();
+    void makeContactBoxes();
+    void addHouseholdRows(QGridLayout* grid, int& row);
+    void addContactRows(QGridLayout* grid, int& row);
+    QHBoxLayout* buttonRow();
+    void connectControls();
+
     void LoadCandidates();
     void PickCandidate(int line);
     void ClearPick();

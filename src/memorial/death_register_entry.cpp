@@ -38,7 +38,7 @@ namespace {
 using widgets::showText;
 
 using field_style::makeDisplayBox;
-using service_widgets::label;
+using field_style::makeLabel;
 
 const QString kTitle = QStringLiteral("過去帳登録");
 const QString kServicesScreen = QStringLiteral("法要個");
@@ -80,25 +80,13 @@ const QString kNoHousehold =
 constexpr int kBirthDateItem = 7;
 constexpr int kDeathDateItem = 8;
 
-QListWidget* listBox(const QString& name, int characters, int lines, QWidget* parent) {
+QListWidget* listBox(QWidget* parent, const QString& name, int characters, int lines) {
     QListWidget* list = field_style::makeListBox(parent, name, characters);
-    list->setFixedHeight(list->fontMetrics().height() * lines + 8);
+    field_style::showLines(list, lines);
     // Reached by a click only: focus coming to a list by itself would pick
     // its first line and load it over the boxes.
     list->setFocusPolicy(Qt::ClickFocus);
     return list;
-}
-
-QRadioButton* option(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QPushButton* command(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
 }
 
 void showDate(widgets::EraDateEntry& entry, const QString& era, const QString& year, const QString& month,
@@ -148,15 +136,15 @@ void uncheck(QRadioButton* button) {
     frm11_続柄 = field_style::makePickBox(this, QStringLiteral("frm11_続柄"), 8);
     frm11_bikou = field_style::makeEntryBox(this, QStringLiteral("frm11_bikou"), 25, false, 25);
 
-    frm11_haka1 = option(QStringLiteral("frm11_haka1"), QStringLiteral("個人名"), this);
-    frm11_haka2 = option(QStringLiteral("frm11_haka2"), QStringLiteral("家"), this);
-    frm11_haka3 = option(QStringLiteral("frm11_haka3"), QStringLiteral("無し"), this);
+    frm11_haka1 = field_style::makeOption(this, QStringLiteral("frm11_haka1"), QStringLiteral("個人名"));
+    frm11_haka2 = field_style::makeOption(this, QStringLiteral("frm11_haka2"), QStringLiteral("家"));
+    frm11_haka3 = field_style::makeOption(this, QStringLiteral("frm11_haka3"), QStringLiteral("無し"));
     graveKind_ = new QButtonGroup(this);
     for (QRadioButton* b : {frm11_haka1, frm11_haka2, frm11_haka3}) graveKind_->addButton(b);
     Frame1 = new QGroupBox(QStringLiteral("場所"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    frm11_haka_nai = option(QStringLiteral("frm11_haka_nai"), QStringLiteral("境内"), Frame1);
-    frm11_haka_soto = option(QStringLiteral("frm11_haka_soto"), QStringLiteral("境外"), Frame1);
+    frm11_haka_nai = field_style::makeOption(Frame1, QStringLiteral("frm11_haka_nai"), QStringLiteral("境内"));
+    frm11_haka_soto = field_style::makeOption(Frame1, QStringLiteral("frm11_haka_soto"), QStringLiteral("境外"));
     frm11_haka_no = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_no"), 6, true, 6);
     frm11_haka_banchi = field_style::makeEntryBox(this, QStringLiteral("frm11_haka_banchi"), 12, false, 12);
     field_style::limitTyping(frm11_haka_banchi, 25);
@@ -165,21 +153,21 @@ void uncheck(QRadioButton* button) {
     frm11_haka2->setChecked(true);
     frm11_haka_nai->setChecked(true);
 
-    frm11_kazoku = listBox(QStringLiteral("frm11_kazoku"), 9, 8, this);
-    frm11_lzoku = listBox(QStringLiteral("frm11_lzoku"), 5, 8, this);
+    frm11_kazoku = listBox(this, QStringLiteral("frm11_kazoku"), 9, 8);
+    frm11_lzoku = listBox(this, QStringLiteral("frm11_lzoku"), 5, 8);
     frm11_lzoku->setSelectionMode(QAbstractItemView::NoSelection);
     frm11_lzoku->setFocusPolicy(Qt::NoFocus);
     // One scroll bar, at the right of the pair, moves both lists.
     frm11_kazoku->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frm11_kakocho = listBox(QStringLiteral("frm11_kakocho"), 15, 8, this);
-    frm11_haka_abohyo = listBox(QStringLiteral("frm11_haka_abohyo"), 15, 5, this);
+    frm11_kakocho = listBox(this, QStringLiteral("frm11_kakocho"), 15, 8);
+    frm11_haka_abohyo = listBox(this, QStringLiteral("frm11_haka_abohyo"), 15, 5);
 
-    法要記録 = command(QStringLiteral("法要記録"), QStringLiteral("法要記録"), this);
-    代替り = command(QStringLiteral("代替り"), QStringLiteral("代替り\n処理"), this);
-    回忌外 = command(QStringLiteral("回忌外"), QStringLiteral("回忌外\n法要"), this);
-    登録 = command(QStringLiteral("登録"), QStringLiteral("登録"), this);
-    更新 = command(QStringLiteral("更新"), QStringLiteral("更新"), this);
-    削除 = command(QStringLiteral("削除"), QStringLiteral("削除"), this);
+    法要記録 = field_style::makeButton(this, QStringLiteral("法要記録"), QStringLiteral("法要記録"));
+    代替り = field_style::makeButton(this, QStringLiteral("代替り"), QStringLiteral("代替り\n処理"));
+    回忌外 = field_style::makeButton(this, QStringLiteral("回忌外"), QStringLiteral("回忌外\n法要"));
+    登録 = field_style::makeButton(this, QStringLiteral("登録"), QStringLiteral("登録"));
+    更新 = field_style::makeButton(this, QStringLiteral("更新"), QStringLiteral("更新"));
+    削除 = field_style::makeButton(this, QStringLiteral("削除"), QStringLiteral("削除"));
     終了 = makeCloseButton();
 
     buildLayout();
@@ -213,23 +201,23 @@ void 過去登::buildLayout() {
     auto* entry = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& caption, const QList<QWidget*>& widgets) {
-        entry->addWidget(label(caption, this), row, 0);
+        entry->addWidget(makeLabel(this, caption), row, 0);
         auto* line = new QHBoxLayout;
         for (QWidget* w : widgets) line->addWidget(w);
         line->addStretch();
         entry->addLayout(line, row, 1);
         ++row;
     };
-    add(QStringLiteral("檀家名"), {frm11_dankag, frm11_dankak, label(QStringLiteral("家"), this)});
+    add(QStringLiteral("檀家名"), {frm11_dankag, frm11_dankak, makeLabel(this, QStringLiteral("家"))});
     add(QStringLiteral("登録番号"), {frm11_no});
     add(QStringLiteral("俗名"), {frm11_zoknameg});
     add(QStringLiteral("カナ"), {frm11_zoknamek});
     add(QStringLiteral("生年月日"), {生年月日});
     add(QStringLiteral("命日"), {命日});
-    add(QStringLiteral("享年"), {frm11_kyounen, label(QStringLiteral("歳"), this)});
+    add(QStringLiteral("享年"), {frm11_kyounen, makeLabel(this, QStringLiteral("歳"))});
     add(QStringLiteral("戒名"), {frm11_kaimyoug});
     add(QStringLiteral("カナ"), {frm11_kaimyouk});
-    add(QStringLiteral("関係者"), {frm11_kankeisha, label(QStringLiteral("続柄"), this), frm11_続柄});
+    add(QStringLiteral("関係者"), {frm11_kankeisha, makeLabel(this, QStringLiteral("続柄")), frm11_続柄});
     add(QStringLiteral("備考"), {frm11_bikou});
 
     auto* place = new QHBoxLayout(Frame1);
@@ -237,21 +225,21 @@ void 過去登::buildLayout() {
     place->addWidget(frm11_haka_soto);
     add(QStringLiteral("お墓"), {frm11_haka1, frm11_haka2, frm11_haka3, Frame1});
     add(QStringLiteral("管理番号"), {frm11_haka_no});
-    add(QStringLiteral("番地(場所）"), {frm11_haka_banchi, label(QStringLiteral("－"), this), frm11_haka_blk2});
+    add(QStringLiteral("番地(場所）"), {frm11_haka_banchi, makeLabel(this, QStringLiteral("－")), frm11_haka_blk2});
 
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(0);
-    lists->addWidget(label(QStringLiteral("新規登録者用"), this), 0, 0);
-    lists->addWidget(label(QStringLiteral("当主との続柄"), this), 0, 1);
+    lists->addWidget(makeLabel(this, QStringLiteral("新規登録者用")), 0, 0);
+    lists->addWidget(makeLabel(this, QStringLiteral("当主との続柄")), 0, 1);
     lists->addWidget(frm11_kazoku, 1, 0);
     lists->addWidget(frm11_lzoku, 1, 1);
     auto* right = new QVBoxLayout;
     right->addLayout(lists);
     right->addSpacing(6);
-    right->addWidget(label(QStringLiteral("変更・削除用"), this));
+    right->addWidget(makeLabel(this, QStringLiteral("変更・削除用")));
     right->addWidget(frm11_kakocho);
     right->addSpacing(6);
-    right->addWidget(label(QStringLiteral("お墓"), this));
+    right->addWidget(makeLabel(this, QStringLiteral("お墓")));
     right->addWidget(frm11_haka_abohyo);
     right->addStretch();
 
@@ -454,7 +442,7 @@ void 過去登::StartEntryFromFamilyMember() {
 
     clearGraveKind();
     clearGravePlace();
-    showDate(*命日, {}, {}, {}, {}, std::nullopt);
+    widgets::clearEraDate(*命日);
     for (QLineEdit* box : {frm11_kyounen, frm11_kaimyoug, frm11_kaimyouk, frm11_bikou, frm11_haka_no, frm11_haka_banchi,
                            frm11_haka_blk2})
         box->clear();
@@ -632,8 +620,7 @@ void 過去登::RegisterEntry() {
 }
 
 bool 過去登::readEntryOf(const records::DeathRegisterEntry& values) const {
-    return asRead_ && asRead_->tblkak_no == values.tblkak_no &&
-           asRead_->tblkak_dnknameg == values.tblkak_dnknameg &&
+    return asRead_ && asRead_->tblkak_no == values.tblkak_no && asRead_->tblkak_dnknameg == values.tblkak_dnknameg &&
            asRead_->tblkak_zokunameg == values.tblkak_zokunameg;
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 using field_style::makeDisplayBox;
-using service_widgets::label;
+using field_style::makeLabel;
 
 const QString kTitle = QStringLiteral("檀家法要一覧");
 const QString kNoService = QStringLiteral("照会の檀家に法要はありません。登録内容を確認して下さい");
@@ -98,7 +98,7 @@ widgets::PagedListSettings listSettings() {
 void 法要檀::buildLayout() {
     auto* header = new QGridLayout;
     auto addLabel = [&](const char* name, const QString& caption, int row, int col) {
-        QLabel* l = label(caption, this);
+        QLabel* l = makeLabel(this, caption);
         l->setObjectName(QString::fromUtf8(name));
         header->addWidget(l, row, col, Qt::AlignRight | Qt::AlignVCenter);
     };

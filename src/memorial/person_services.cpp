@@ -21,7 +21,7 @@
 namespace {
 
 using field_style::makeDisplayBox;
-using service_widgets::label;
+using field_style::makeLabel;
 
 const QString kTitle = QStringLiteral("法要 記録");
 const QString kNoDeathRegister = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
@@ -78,17 +78,17 @@ constexpr Column kColumnsOfGrid[] = {
 void 法要個::buildLayout() {
     auto* header = new QGridLayout;
     auto row = [&](int r, const QString& caption, const QList<QWidget*>& widgets) {
-        header->addWidget(label(caption, this), r, 0, Qt::AlignRight | Qt::AlignVCenter);
+        header->addWidget(makeLabel(this, caption), r, 0, Qt::AlignRight | Qt::AlignVCenter);
         auto* h = new QHBoxLayout;
         for (QWidget* w : widgets) h->addWidget(w);
         h->addStretch();
         header->addLayout(h, r, 1);
     };
-    row(0, QStringLiteral("檀家名"), {frm21_dankag, label(QStringLiteral("家"), this)});
+    row(0, QStringLiteral("檀家名"), {frm21_dankag, makeLabel(this, QStringLiteral("家"))});
     row(1, QStringLiteral("俗名"), {frm21_zoknameg, frm21_zoknamek});
     row(2, QStringLiteral("戒名"), {frm21_kaimyog, frm21_kaimyok});
     row(3, QStringLiteral("命日"),
-        {frm21_meigymd, label(QStringLiteral("享年"), this), frm21_kyounen, label(QStringLiteral("備考"), this),
+        {frm21_meigymd, makeLabel(this, QStringLiteral("享年")), frm21_kyounen, makeLabel(this, QStringLiteral("備考")),
          frm21_bikou});
 
     frm21_tbl->fitToColumns(kVisibleRows);

@@ -29,8 +29,8 @@ namespace {
 using widgets::showText;
 
 using field_style::makeDisplayBox;
+using field_style::makeLabel;
 using field_style::textWidth;
-using service_widgets::label;
 
 constexpr int kOfferingDigits = 8;
 constexpr int kBookingDateItem = 5;    // "法要予定日"
@@ -68,7 +68,7 @@ void layOutServiceScreen(QWidget* screen, PersonBoxes& person, QWidget* secularN
     auto* first = new QHBoxLayout;
     for (QWidget* w : nameRow) first->addWidget(w);
     first->addStretch();
-    s->addWidget(label(QStringLiteral("法要名"), service), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    s->addWidget(makeLabel(service, QStringLiteral("法要名")), 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     s->addLayout(first, 0, 1);
     form.addRows(s, 1);
 
@@ -134,7 +134,7 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
 int ServiceForm::addRows(QGridLayout* grid, int row) {
     QWidget* parent = grid->parentWidget();
     auto line = [&](const QString& caption, const QList<QWidget*>& widgets) {
-        grid->addWidget(label(caption, parent), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(makeLabel(parent, caption), row, 0, Qt::AlignRight | Qt::AlignVCenter);
         auto* h = new QHBoxLayout;
         for (QWidget* w : widgets) h->addWidget(w);
         h->addStretch();
@@ -146,9 +146,9 @@ int ServiceForm::addRows(QGridLayout* grid, int row) {
     timeRow->setContentsMargins(0, 0, 0, 0);
     timeRow->addWidget(halfDayFrame);
     timeRow->addWidget(開始時);
-    timeRow->addWidget(label(QStringLiteral("時"), time));
+    timeRow->addWidget(makeLabel(time, QStringLiteral("時")));
     timeRow->addWidget(開始分);
-    timeRow->addWidget(label(QStringLiteral("分"), time));
+    timeRow->addWidget(makeLabel(time, QStringLiteral("分")));
     line(QStringLiteral("予約日"), {booking});
     line(QString(), {time});
     line(QStringLiteral("実施日"), {performed});
@@ -303,23 +303,23 @@ PersonBoxes::PersonBoxes(QWidget* parent)
 void PersonBoxes::layOut(QVBoxLayout* outer, QWidget* secularName) {
     QWidget* parent = outer->parentWidget();
     auto* household = new QHBoxLayout;
-    household->addWidget(label(QStringLiteral("檀家名"), parent));
+    household->addWidget(makeLabel(parent, QStringLiteral("檀家名")));
     household->addWidget(frm31_dankag);
     household->addWidget(frm31_dankak);
-    household->addWidget(label(QStringLiteral("家"), parent));
+    household->addWidget(makeLabel(parent, QStringLiteral("家")));
     household->addSpacing(20);
-    household->addWidget(label(QStringLiteral("登録番号"), parent));
+    household->addWidget(makeLabel(parent, QStringLiteral("登録番号")));
     household->addWidget(frm31_no);
     household->addStretch();
     outer->addLayout(household);
 
     auto* deceased = new QGroupBox(QStringLiteral("故人の情報"), parent);
     auto* d = new QGridLayout(deceased);
-    d->addWidget(label(QStringLiteral("俗名"), deceased), 0, 0, Qt::AlignRight | Qt::AlignTop);
+    d->addWidget(makeLabel(deceased, QStringLiteral("俗名")), 0, 0, Qt::AlignRight | Qt::AlignTop);
     d->addWidget(secularName, 0, 1, Qt::AlignLeft | Qt::AlignTop);
     auto* right = new QGridLayout;
     auto pair = [&](int row, int col, const QString& caption, QWidget* box) {
-        right->addWidget(label(caption, deceased), row, col, Qt::AlignRight | Qt::AlignVCenter);
+        right->addWidget(makeLabel(deceased, caption), row, col, Qt::AlignRight | Qt::AlignVCenter);
         right->addWidget(box, row, col + 1);
     };
     pair(0, 0, QStringLiteral("カナ"), frm31_zoknamek);
@@ -330,9 +330,9 @@ void PersonBoxes::layOut(QVBoxLayout* outer, QWidget* secularName) {
     pair(2, 0, QStringLiteral("命日"), frm31_mei_gymd);
     auto* age = new QHBoxLayout;
     age->addWidget(frm31_kyounen);
-    age->addWidget(label(QStringLiteral("歳"), deceased));
+    age->addWidget(makeLabel(deceased, QStringLiteral("歳")));
     age->addStretch();
-    right->addWidget(label(QStringLiteral("享年"), deceased), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(makeLabel(deceased, QStringLiteral("享年")), 2, 2, Qt::AlignRight | Qt::AlignVCenter);
     right->addLayout(age, 2, 3);
     pair(3, 0, QStringLiteral("備考"), frm31_kaak_bikou);
     d->addLayout(right, 0, 2);

@@ -19,7 +19,7 @@
 namespace {
 
 using field_style::makeDisplayBox;
-using service_widgets::label;
+using field_style::makeLabel;
 
 const QString kTitle = QStringLiteral("法要明細");
 const QString kNoDeathRegister = QStringLiteral("過去帳が取出せません、ﾃﾞｰﾀﾍﾞｰｽの整合性を確認して下さい。");
@@ -64,7 +64,7 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
 
 void 法要明::buildLayout() {
     layOutServiceScreen(this, *person, frm31_zoknameg, *form,
-                        {frm31_hohyo_mei, label(QStringLiteral("法要日"), this), frm31_ygymd, 予約日, form->実施日},
+                        {frm31_hohyo_mei, makeLabel(this, QStringLiteral("法要日")), frm31_ygymd, 予約日, form->実施日},
                         {更新, 削除, 終了});
 }
 

@@ -10,8 +10,6 @@
 
 namespace service_widgets {
 
-QLabel* label(const QString& caption, QWidget* parent) { return new QLabel(caption, parent); }
-
 namespace {
 const QString kNo = QStringLiteral("no");
 const QString kHouseholdName = QStringLiteral("householdName");

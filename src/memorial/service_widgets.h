@@ -22,8 +22,6 @@ struct PickedRow;
 // What the memorial-service screens share.
 namespace service_widgets {
 
-QLabel* label(const QString& caption, QWidget* parent);
-
 // What a date-range list keeps of a service row for its buttons: the
 // household number and name and the secular name.
 QVariantMap personKeysOfRow(const db::Row& row);

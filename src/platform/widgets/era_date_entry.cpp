@@ -55,6 +55,8 @@ void showEraParts(EraDateEntry& entry, const QString& era, const QString& year, 
     entry.WesternDate->setText(western);
 }
 
+void clearEraDate(EraDateEntry& entry) { showEraParts(entry, {}, {}, {}, {}, {}); }
+
 void copyEraDate(const EraDateEntry& from, EraDateEntry& to) {
     showEraParts(to, from.Era->currentText(), from.Year->currentText(), from.Month->currentText(),
                  from.Day->currentText(), from.WesternDate->text());

@@ -51,6 +51,9 @@ void showText(QComboBox* combo, const QString& text);
 void showEraParts(EraDateEntry& entry, const QString& era, const QString& year, const QString& month,
                   const QString& day, const QString& western);
 
+// Empties the four parts and the Western box.
+void clearEraDate(EraDateEntry& entry);
+
 // Copies one entry into another as text, the Western box with the four
 // parts; no date arithmetic.
 void copyEraDate(const EraDateEntry& from, EraDateEntry& to);

@@ -2,9 +2,12 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QValidator>
 #include <QWidget>
 #include <algorithm>
@@ -114,10 +117,15 @@ QComboBox* makePickBox(QWidget* parent, const QString& name, int characters, boo
     return combo;
 }
 
-QListWidget* makeListBox(QWidget* parent, const QString& name, int characters) {
+QListWidget* makeListBox(QWidget* parent, const QString& name) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     setBackground(list, kDisplayBox);
+    return list;
+}
+
+QListWidget* makeListBox(QWidget* parent, const QString& name, int characters) {
+    QListWidget* list = makeListBox(parent, name);
     list->setFixedWidth(textWidth(list, characters, true) + 24);
     return list;
 }
@@ -130,6 +138,32 @@ QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, 
     setBackground(box, kDisplayBox);
     box->setFixedWidth(textWidth(box, characters, fullWidth));
     return box;
+}
+
+void showLines(QListWidget* list, int lines) { list->setFixedHeight(list->fontMetrics().height() * lines + 8); }
+
+QLabel* makeLabel(QWidget* parent, const QString& caption, const QString& name) {
+    auto* label = new QLabel(caption, parent);
+    if (!name.isEmpty()) label->setObjectName(name);
+    return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& caption, const QColor& colour, const QString& name) {
+    QLabel* label = makeLabel(parent, caption, name);
+    setTextColour(label, colour);
+    return label;
+}
+
+QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption) {
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(name);
+    return option;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
 }
 
 QList<QWidget*> tabOrder(QWidget* window) { return screens::tabOrderOf(window); }

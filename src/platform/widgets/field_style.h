@@ -4,8 +4,11 @@
 #include <QList>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
+class QRadioButton;
 class QString;
 class QWidget;
 
@@ -51,12 +54,25 @@ QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, boo
 // A combo box the user picks from or types into, as wide as `characters`
 // characters with its arrow; half-width ones take Latin and digit input.
 QComboBox* makePickBox(QWidget* parent, const QString& name, int characters, bool halfWidth = false);
-// A list the screen fills with names: grey, as wide as `characters`
-// full-width characters with its scroll bar.
+// A list the screen fills with names: grey; the screen gives it its size.
+QListWidget* makeListBox(QWidget* parent, const QString& name);
+// The same, as wide as `characters` full-width characters with its scroll
+// bar.
 QListWidget* makeListBox(QWidget* parent, const QString& name, int characters);
+// A list exactly as tall as `lines` lines of its font.
+void showLines(QListWidget* list, int lines);
 // A box the screen fills and the user only reads: read-only, grey, passed
 // over by Tab, and as wide as `characters` characters.
 QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth);
+
+// A caption; named only when `name` is given (the tests find some captions
+// by name).
+QLabel* makeLabel(QWidget* parent, const QString& caption, const QString& name = QString());
+// The same in the colour given (required items, items taken over).
+QLabel* makeLabel(QWidget* parent, const QString& caption, const QColor& colour, const QString& name = QString());
+// A named option button and a named command button.
+QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 
 // "Tab position 0": re-chains the tab order of the widget's screen so that
 // the widget comes first. The focus does not move.
