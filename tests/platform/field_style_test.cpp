@@ -123,4 +123,26 @@ TEST(FieldStyle, ATypedLimitStopsTypingButNeverCutsWhatTheProgramWrites) {
     EXPECT_EQ(box->text(), "123");
 }
 
+// The household part of the grave screen shows addresses longer than its
+// boxes: they must read from their start, the rest in the tip.
+TEST(FieldStyle, ADisplayBoxShowsItsTextFromTheStartAndATextCutShortAsItsTip) {
+    QWidget screen;
+    screen.setFont(widgets::ResultGrid::listFont(9.75));
+    auto* layout = new QVBoxLayout(&screen);
+    QLineEdit* box = field_style::makeDisplayBox(&screen, QStringLiteral("d"), 10, true);
+    layout->addWidget(box);
+    screen.show();
+    QApplication::processEvents();
+
+    const QString address = QStringLiteral("東京都世田谷区北烏山九丁目二十一番地三十二号");
+    box->setText(address);
+    EXPECT_EQ(box->cursorPosition(), 0);
+    const int first = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_LT(first, box->width() / 4) << "the view was left at the end of the text";
+    EXPECT_EQ(box->toolTip(), address);
+
+    box->setText(QStringLiteral("北烏山"));
+    EXPECT_TRUE(box->toolTip().isEmpty());
+}
+
 }  // namespace

@@ -88,10 +88,13 @@ void setBackground(QWidget* widget, const QColor& colour) {
 
 QColor background(const QWidget* widget) { return widget->palette().color(QPalette::Base); }
 
+// What a box's frame and inner margins take of its width.
+constexpr int kBoxChrome = 14;
+
 int textWidth(const QWidget* widget, int characters, bool fullWidth) {
     const QFontMetrics metrics(widget->font());
     const QChar sample = fullWidth ? QChar(0x3042) : QLatin1Char('0');
-    return metrics.horizontalAdvance(QString(characters, sample)) + 14;
+    return metrics.horizontalAdvance(QString(characters, sample)) + kBoxChrome;
 }
 
 QLineEdit* makeEntryBox(QWidget* parent, const QString& name, int maxLength, bool halfWidth) {
@@ -137,6 +140,12 @@ QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, 
     box->setFocusPolicy(Qt::NoFocus);
     setBackground(box, kDisplayBox);
     box->setFixedWidth(textWidth(box, characters, fullWidth));
+    // A line edit given a text puts its cursor, and so its view, at the end.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+        box->setCursorPosition(0);
+        const int room = box->width() - kBoxChrome;
+        box->setToolTip(box->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+    });
     return box;
 }
 

@@ -62,7 +62,9 @@ QListWidget* makeListBox(QWidget* parent, const QString& name, int characters);
 // A list exactly as tall as `lines` lines of its font.
 void showLines(QListWidget* list, int lines);
 // A box the screen fills and the user only reads: read-only, grey, passed
-// over by Tab, and as wide as `characters` characters.
+// over by Tab, and as wide as `characters` characters. Whatever it is given
+// shows from its first character, and a text too long for the box carries
+// the whole text as its tip, so that an address is never read from its end.
 QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth);
 
 // A caption; named only when `name` is given (the tests find some captions
