@@ -70,6 +70,7 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
     buildLayout();
 
     QObject::connect(frm21_block, &QComboBox::activated, this, [this] { guarded([this] { SelectSection(); }); });
+    widgets::fillWhenOpenedEmpty(frm21_block, [this] { guarded([this] { FillSectionList(frm21_block); }); });
     onClicked(お墓, [this] { OpenPlot(); });
     onClicked(檀家, [this] { OpenHousehold(); });
 }
@@ -90,8 +91,9 @@ void お墓一::load() {
     opensScreens(お墓, {QStringLiteral("お墓新"), QStringLiteral("お墓登")});
     opensScreens(檀家, {QStringLiteral("檀家登")});
     list->setupGrid();
-    FillSectionList(frm21_block);
 }
+
+void お墓一::loadFromFile() { FillSectionList(frm21_block); }
 
 void お墓一::SelectSection() { ::SelectSection(frm21_block, *list, section_, messageTitle()); }
 

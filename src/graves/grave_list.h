@@ -20,6 +20,7 @@ class お墓一 : public screens::Screen {
 public:
     お墓一();
     void load() override;
+    void loadFromFile() override;
 
     // Controls, named as their objectName. The grid frm21_tbl and the
     // buttons 前ページ and 後ページ belong to list.

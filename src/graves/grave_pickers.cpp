@@ -120,12 +120,12 @@ void GravePicker::buildLayout(QWidget* top) {
     row->addWidget(frm21_block);
     buildLayout(top);
     QObject::connect(frm21_block, &QComboBox::activated, this, [this] { guarded([this] { SelectSection(); }); });
+    widgets::fillWhenOpenedEmpty(frm21_block, [this] { guarded([this] { FillSectionList(frm21_block); }); });
 }
 
-void 紐区画::load() {
-    list->setupGrid();
-    FillSectionList(frm21_block);
-}
+void 紐区画::load() { list->setupGrid(); }
+
+void 紐区画::loadFromFile() { FillSectionList(frm21_block); }
 
 void 紐区画::SelectSection() { ::SelectSection(frm21_block, *list, section_, messageTitle()); }
 

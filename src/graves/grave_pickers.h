@@ -36,6 +36,7 @@ class 紐区画 : public GravePicker {
 public:
     紐区画();
     void load() override;
+    void loadFromFile() override;
 
     QComboBox* frm21_block;
 

@@ -10,6 +10,7 @@
 #include <widgets/result_grid.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QTest>
@@ -72,6 +73,20 @@ protected:
     }
     static void click(screens::Screen* screen, const char* button) {
         if (QAbstractButton* b = child<QAbstractButton>(screen, button)) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The user clicks the section box to open its list, picks the section,
+    // and the grid lists its plots.
+    static void pickSectionAfterAClick(screens::Screen* s, const QString& section) {
+        auto* block = child<QComboBox>(s, "frm21_block");
+        ASSERT_NE(block, nullptr);
+        QTest::mouseClick(block->lineEdit(), Qt::LeftButton);
+        const int i = block->findText(section);
+        ASSERT_GE(i, 0) << "the section list was not read again";
+        block->setCurrentIndex(i);
+        emit block->activated(i);
+        auto* grid = child<widgets::ResultGrid>(s, "frm21_tbl");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->text(1, 1), section);
     }
     int count(const char* table) {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(table)).toInt();
@@ -164,6 +179,8 @@ TEST_F(FailedLoadTest, EveryScreenWorksOnceTheFileIsBack) {
              click(s, "更新");
              EXPECT_EQ(scalar("SELECT tblhak_biko FROM tbl_ohaka WHERE tblhak_no = 3").toString(), "花立て");
          }},
+        {"お墓一", [] {}, [](S s) { pickSectionAfterAClick(s, "西"); }},
+        {"紐区画", handOverHousehold, [](S s) { pickSectionAfterAClick(s, "西"); }},
         {"マスター登", [] {},
          [](S s) {
              click(s, "地区");

@@ -1,6 +1,7 @@
 #include "era_date_entry.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,34 @@ void setItemsKeepingText(QComboBox* combo, const QStringList& items) {
     combo->clear();
     combo->addItems(items);
     restoreText(combo, text);
+}
+
+namespace {
+
+class FillWhenEmpty : public QObject {
+public:
+    FillWhenEmpty(QComboBox* combo, std::function<void()> fill)
+        : QObject(combo), combo_(combo), fill_(std::move(fill)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool opening = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
+        if (opening && combo_->count() == 0) fill_();
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+    std::function<void()> fill_;
+};
+
+}  // namespace
+
+void fillWhenOpenedEmpty(QComboBox* combo, std::function<void()> fill) {
+    auto* filter = new FillWhenEmpty(combo, std::move(fill));
+    combo->installEventFilter(filter);
+    // A typable box takes its keys and clicks in its line edit.
+    if (QLineEdit* edit = combo->lineEdit()) edit->installEventFilter(filter);
 }
 
 EraDateEntry::EraDateEntry(QWidget* parent)

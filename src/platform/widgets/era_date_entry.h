@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -62,5 +63,10 @@ void copyEraDate(const EraDateEntry& from, EraDateEntry& to);
 // stays exactly what the user typed or picked.
 void addItemsKeepingText(QComboBox* combo, const QStringList& items);
 void setItemsKeepingText(QComboBox* combo, const QStringList& items);
+
+// Runs `fill` when the user presses on or keys into a combo box whose list
+// is empty: a list that could not be read when its screen opened (the file
+// locked or away) is read again once the user turns to it.
+void fillWhenOpenedEmpty(QComboBox* combo, std::function<void()> fill);
 
 }  // namespace widgets
