@@ -43,6 +43,9 @@ struct Connection {
     ino_t inode = 0;
     QHash<QString, Database::IndexInfo> indexes;
     QHash<QString, QStringList> columns;
+    // Whether the file holds its texts in UTF-8 (as every file the program
+    // makes does); asked once, when the first statement is prepared.
+    int utf8Texts = -1;
 
     // The idle statements by their SQL text.
     QHash<QString, std::shared_ptr<Statement::Pool>> idle;
