@@ -302,24 +302,33 @@ Row Statement::row() const {
     } leave{mutex};
     const int columns = sqlite3_column_count(stmt);
     const bool utf8 = conn_->utf8Texts == 1;
-    QVariantList values;
-    values.reserve(columns);
+    // Made in place: an append per column costs more than its value.
+    QVariantList values(columns);
+    QVariant* out = values.data();
     QByteArray texts;
     int unread = 0;
     for (int i = 0; i < columns; ++i) {
         sqlite3_value* v = sqlite3_column_value(stmt, i);
-        if (sqlite3_value_type(v) != SQLITE_TEXT) {
-            values.append(valueOf(v, utf8));
-            continue;
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL:
+                continue;
+            case SQLITE_INTEGER:
+                out[i] = QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+                continue;
+            case SQLITE_TEXT:
+                break;
+            default:
+                out[i] = valueOf(v, utf8);
+                continue;
         }
         const char* text = textBytes(v, utf8);
         const int length = sqlite3_value_bytes(v);
         if (length == 0) {
-            values.append(QVariant(QString::fromUtf8(text, 0)));
+            out[i] = QVariant(QString::fromUtf8(text, 0));
             continue;
         }
-        if (texts.isEmpty()) texts.reserve(256);
-        values.append(QVariant::fromValue(Row::UnreadText{static_cast<int>(texts.size()), length}));
+        if (texts.isEmpty()) texts.reserve(512);
+        out[i] = QVariant::fromValue(Row::UnreadText{static_cast<int>(texts.size()), length});
         texts.append(text, length);
         ++unread;
     }
