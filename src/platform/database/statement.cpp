@@ -302,12 +302,17 @@ Row Statement::row() const {
     } leave{mutex};
     const int columns = sqlite3_column_count(stmt);
     const bool utf8 = conn_->utf8Texts == 1;
-    // Made in place: an append per column costs more than its value.
+    // Made in place: an append per column costs more than its value. A text
+    // is kept as its bytes, its value made when it is first read.
     QVariantList values(columns);
     QVariant* out = values.data();
-    QByteArray texts;
+    const qsizetype spansSize = columns * static_cast<qsizetype>(sizeof(Row::UnreadText));
+    QByteArray texts(spansSize, Qt::Uninitialized);
+    texts.reserve(spansSize + 512);
+    auto* spans = reinterpret_cast<Row::UnreadText*>(texts.data());
     int unread = 0;
     for (int i = 0; i < columns; ++i) {
+        spans[i] = Row::UnreadText{};
         sqlite3_value* v = sqlite3_column_value(stmt, i);
         switch (sqlite3_value_type(v)) {
             case SQLITE_NULL:
@@ -327,11 +332,13 @@ Row Statement::row() const {
             out[i] = QVariant(QString::fromUtf8(text, 0));
             continue;
         }
-        if (texts.isEmpty()) texts.reserve(512);
-        out[i] = QVariant::fromValue(Row::UnreadText{static_cast<int>(texts.size()), length});
+        const qsizetype offset = texts.size();
         texts.append(text, length);
+        spans = reinterpret_cast<Row::UnreadText*>(texts.data());  // the append may have moved it
+        spans[i] = Row::UnreadText{static_cast<int>(offset), length};
         ++unread;
     }
+    if (!unread) texts.clear();
     return Row(names_, index_, std::move(values), std::move(texts), unread);
 }
 
