@@ -376,10 +376,7 @@ db::RowSet bookedServices(db::Database& db, const QDate& from, const QDate& end)
 
 db::RowSet servicesScheduledBetween(db::Database& db, const QDate& start, const QDate& end) {
     return db::RowSet(db,
-                      QStringLiteral("SELECT tbl_hohyo.tblhoy_no, tbl_hohyo.tblhoy_danknameg, "
-                                     "tbl_hohyo.tblhoy_zokunameg, tbl_hohyo.tblhoy_kaiki_mei, "
-                                     "tbl_hohyo.tblhoy_kaiki_yymd, tbl_hohyo.tblhoy_kaiki_s, tbl_hohyo.tblhoy_kaiki_rs, "
-                                     "tbl_hohyo.tblhoy_tsuchi_s, COALESCE(tbl_hohyo.tblhoy_zokunameg, ?) AS %1, "
+                      QStringLiteral("SELECT tbl_hohyo.*, COALESCE(tbl_hohyo.tblhoy_zokunameg, ?) AS %1, "
                                      "tbl_danka.tbldnk_no1, tbl_danka.tbldnk_toshug, tbl_danka.tbldnk_jyusho1, "
                                      "tbl_danka.tbldnk_tel, tbl_danka.tbldnk_bikou FROM tbl_hohyo "
                                      "LEFT JOIN tbl_danka ON tbl_danka.tbldnk_no1 = tbl_hohyo.tblhoy_no "
