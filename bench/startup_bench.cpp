@@ -93,7 +93,8 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && std::string(argv[1]) == "--menu") return startAsTheProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--menu")
+        return startAsTheProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc == 2 && std::string(argv[1]) == "--one-button") return startOneButton(argc, argv);
 
     QCoreApplication app(argc, argv);
@@ -120,9 +121,8 @@ int main(int argc, char** argv) {
         menuMemory.push_back(m.kib);
         buttonMemory.push_back(b.kib);
     }
-    std::printf("start to menu %8.1f ms, %6.1f MiB; one-button window %8.1f ms, %6.1f MiB\n",
-                median(menuTimes) * 1e3, median(menuMemory) / 1024, median(buttonTimes) * 1e3,
-                median(buttonMemory) / 1024);
+    std::printf("start to menu %8.1f ms, %6.1f MiB; one-button window %8.1f ms, %6.1f MiB\n", median(menuTimes) * 1e3,
+                median(menuMemory) / 1024, median(buttonTimes) * 1e3, median(buttonMemory) / 1024);
     std::printf("RATIO startup-to-menu 1 %.2f\n", median(menuTimes) / median(buttonTimes));
     std::printf("RATIO menu-memory-MiB 1 %.0f\n", (median(menuMemory) - median(buttonMemory)) / 1024);
     return 0;

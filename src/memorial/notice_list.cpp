@@ -54,12 +54,11 @@ widgets::PagedListSettings listSettings(法要通* screen, std::function<void()>
 }  // namespace
 
 法要通::法要通()
-    : RangeServiceList(
-          QStringLiteral("法要通"), QStringLiteral("法要通知"), widgets::DateRangeVariant::法要通,
-          listSettings(
-              this, [this] { eraTexts_.clear(); },
-              [this](const db::Row& row, widgets::RowCells& cells) { WriteCells(row, cells); }),
-          Opening::DoesNotWait) {
+    : RangeServiceList(QStringLiteral("法要通"), QStringLiteral("法要通知"), widgets::DateRangeVariant::法要通,
+                       listSettings(
+                           this, [this] { eraTexts_.clear(); },
+                           [this](const db::Row& row, widgets::RowCells& cells) { WriteCells(row, cells); }),
+                       Opening::DoesNotWait) {
     通知 = new QPushButton(QStringLiteral("通知処理"), this);
     通知->setObjectName(QStringLiteral("通知"));
     onClicked(通知, [this] { runNotice(); });

@@ -25,8 +25,8 @@ QString positionedQuery(const QString& sql, const QString& field) {
     if (orderedFirstBy(sql, field)) {
         QString inner = sql.trimmed();
         while (inner.endsWith(QLatin1Char(';'))) inner.chop(1);
-        positioned = QStringLiteral("SELECT * FROM (%1) WHERE likelihood(%2 >= ?, 0.001)")
-                         .arg(inner, quoteIdentifier(field));
+        positioned =
+            QStringLiteral("SELECT * FROM (%1) WHERE likelihood(%2 >= ?, 0.001)").arg(inner, quoteIdentifier(field));
     }
     if (known.size() > 1000) known.clear();
     known.insert(key, positioned);
@@ -172,7 +172,6 @@ int compareValues(const QVariant& a, const QVariant& b) {
     const QByteArray y = storedText(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
-
 
 // The lists ask this of the same few query texts at every fill.
 bool orderedFirstBy(const QString& sql, const QString& field) {

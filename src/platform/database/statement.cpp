@@ -272,9 +272,7 @@ QVariant valueOf(sqlite3_value* v, bool utf8) {
 
 }  // namespace
 
-QVariant Statement::column(int i) const {
-    return valueOf(sqlite3_column_value(stmt_.get(), i), conn_->utf8Texts == 1);
-}
+QVariant Statement::column(int i) const { return valueOf(sqlite3_column_value(stmt_.get(), i), conn_->utf8Texts == 1); }
 
 QString Statement::text(int i) const {
     sqlite3_value* v = sqlite3_column_value(stmt_.get(), i);
