@@ -145,9 +145,14 @@ private:
     std::map<std::string, sqlite3_stmt*> prepared_;
 };
 
-// The column as the program reads it: no value reads as the empty text.
+// The column as the program reads it: no value reads as the empty text. A
+// text's bytes are taken as stored, as the program takes them from a file of
+// UTF-8 texts (sqlite3_column_text would copy each to end it with a NUL); a
+// number is written as text by SQLite.
 QString textAt(sqlite3_stmt* s, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    if (sqlite3_column_type(s, i) != SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+    return QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
 }
 qint16 int16At(sqlite3_stmt* s, int i) { return static_cast<qint16>(sqlite3_column_int(s, i)); }
 // A stored "yyyy-mm-dd"; no date for no value.
@@ -461,12 +466,13 @@ struct NoticeListOp {
             "LEFT JOIN tbl_danka d ON d.tbldnk_no1 = h.tblhoy_no AND d.tbldnk_no2 = 0 "
             "WHERE h.tblhoy_kaiki_yymd >= ? AND h.tblhoy_kaiki_yymd <= ? AND h.tblhoy_kaiki_s = 0 "
             "AND h.tblhoy_kaiki_rs = 0 AND h.tblhoy_tsuchi_s = 0 "
-            "ORDER BY h.tblhoy_kaiki_yymd, COALESCE(h.tblhoy_zokunameg, '') LIMIT 30");
+            "ORDER BY h.tblhoy_kaiki_yymd, COALESCE(h.tblhoy_zokunameg, '') LIMIT 31");
         const QByteArray start = screen.range->rangeStartDate().toString(Qt::ISODate).toUtf8();
         const QByteArray end = screen.range->rangeEndDate().toString(Qt::ISODate).toUtf8();
         bindText(s, 1, start.constData());
         bindText(s, 2, end.constData());
-        while (sqlite3_step(s) == SQLITE_ROW) {
+        int read = 0;
+        for (; read < 30 && sqlite3_step(s) == SQLITE_ROW; ++read) {
             const QString cells[9] = {QString::number(sqlite3_column_int(s, 0)),
                                       textAt(s, 1),
                                       textAt(s, 2),
@@ -479,6 +485,8 @@ struct NoticeListOp {
             benchmark::DoNotOptimize(cells[4].size() + cells[6].size());
             if (out) *out << QStringList(std::begin(cells), std::end(cells)).join('|');
         }
+        // The 31st row only tells that a page follows.
+        if (read == 30) benchmark::DoNotOptimize(sqlite3_step(s));
         sqlite3_reset(s);
     }
 };

@@ -72,10 +72,10 @@ void EraYearToWesternYear(QString& WesternYear, const QString& EraName, const QS
     WesternYear = QString::number(era->tblnen_snen + *eraYear - 1);
 }
 
-void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QString& EraYear) {
-    if (!Value.isValid()) return;
-    db::Database database;
-    const std::optional<records::EraEntry> era = records::eraOfYear(database, Value.year());
+namespace {
+
+void eraTextOf(const QDate& Value, const std::optional<records::EraEntry>& era, QString& EraText, QString& EraName,
+               QString& EraYear) {
     if (!era) {
         messages::exclamation(kDateToEraTitle, kBeforeEveryEra);
         return;
@@ -90,6 +90,26 @@ void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QStri
     EraYear = QString::number(Value.year() - era->tblnen_snen + 1);
     EraText = EraName + EraYear + QStringLiteral("年") + QString::number(Value.month()) + QStringLiteral("月") +
               QString::number(Value.day()) + QStringLiteral("日");
+}
+
+}  // namespace
+
+void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QString& EraYear) {
+    if (!Value.isValid()) return;
+    db::Database database;
+    eraTextOf(Value, records::eraOfYear(database, Value.year()), EraText, EraName, EraYear);
+}
+
+QString EraTexts::text(const std::optional<QDate>& date) {
+    if (!date || !date->isValid()) return {};
+    auto found = eras_.find(date->year());
+    if (found == eras_.end()) {
+        db::Database database;
+        found = eras_.emplace(date->year(), records::eraOfYear(database, date->year())).first;
+    }
+    QString text, era, year;
+    eraTextOf(*date, found->second, text, era, year);
+    return text;
 }
 
 void FillEraDateLists(QComboBox* EraList, QComboBox* YearList, QComboBox* MonthList, QComboBox* DayList) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <eras.h>
+
 #include <QDate>
 #include <QString>
+#include <map>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -31,6 +35,17 @@ void EraYearToWesternYear(QString& WesternYear, const QString& EraName, const QS
 // continues its count. A date before every era: a message, and the three
 // outputs keep what they held. An invalid date changes nothing either.
 void DateToEraText(const QDate& Value, QString& EraText, QString& EraName, QString& EraYear);
+
+// The era text of DateToEraText, with its messages, for the many dates of
+// one list's fill: the era of a year is looked up once until clear().
+class EraTexts {
+public:
+    QString text(const std::optional<QDate>& date);
+    void clear() { eras_.clear(); }
+
+private:
+    std::map<int, std::optional<records::EraEntry>> eras_;
+};
 
 // Adds the era names (newest first) and the numbers 1-100, 1-12 and 1-31 to
 // the four lists of one entry. The lists are not emptied first, and what the

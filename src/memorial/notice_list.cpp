@@ -17,7 +17,7 @@ namespace {
 const QString kTitle = QStringLiteral("法要通知");
 const QString kNoService = QStringLiteral("法要予定はありません");
 
-widgets::PagedListSettings listSettings(法要通* screen,
+widgets::PagedListSettings listSettings(法要通* screen, std::function<void()> beforeFill,
                                         std::function<void(const db::Row&, widgets::RowCells&)> writeCells) {
     widgets::PagedListSettings s;
     s.title = kTitle;
@@ -43,7 +43,8 @@ widgets::PagedListSettings listSettings(法要通* screen,
     s.noRowMessage = kNoService;
     s.counts = [](const db::Row& row) { return records::isDueNotice(row); };
     s.pickKeys = &service_widgets::personKeysOfRow;
-    s.query = [screen](db::Database& db, const widgets::PageKey&) {
+    s.query = [screen, beforeFill](db::Database& db, const widgets::PageKey&) {
+        beforeFill();
         return records::servicesScheduledBetween(db, screen->range->rangeStartDate(), screen->range->rangeEndDate());
     };
     s.writeCells = std::move(writeCells);
@@ -53,10 +54,11 @@ widgets::PagedListSettings listSettings(法要通* screen,
 }  // namespace
 
 法要通::法要通()
-    : RangeServiceList(
-          QStringLiteral("法要通"), QStringLiteral("法要通知"), widgets::DateRangeVariant::法要通,
-          listSettings(this, [this](const db::Row& row, widgets::RowCells& cells) { WriteCells(row, cells); }),
-          Opening::DoesNotWait) {
+    : RangeServiceList(QStringLiteral("法要通"), QStringLiteral("法要通知"), widgets::DateRangeVariant::法要通,
+                       listSettings(
+                           this, [this] { eraTexts_.clear(); },
+                           [this](const db::Row& row, widgets::RowCells& cells) { WriteCells(row, cells); }),
+                       Opening::DoesNotWait) {
     通知 = new QPushButton(QStringLiteral("通知処理"), this);
     通知->setObjectName(QStringLiteral("通知"));
     onClicked(通知, [this] { runNotice(); });
@@ -69,17 +71,20 @@ void 法要通::WriteCells(const db::Row& row, widgets::RowCells& cells) {
     cells.set(1, row.text(QStringLiteral("tblhoy_danknameg")));
     cells.set(2, row.text(QStringLiteral("tblhoy_zokunameg")));
     cells.set(3, row.text(QStringLiteral("tblhoy_kaiki_mei")), Qt::AlignLeft | Qt::AlignVCenter);
-    cells.set(4, eraDateText(row.date(QStringLiteral("tblhoy_kaiki_yymd"))));
-    FillHouseholdCells(no, cells);
+    cells.set(4, eraTexts_.text(row.date(QStringLiteral("tblhoy_kaiki_yymd"))));
+    FillHouseholdCells(row, cells);
 }
 
-void 法要通::FillHouseholdCells(qint16 no, widgets::RowCells& cells) {
-    const std::optional<records::Household> household = service_widgets::householdOfService(*this, no);
-    if (!household) return;
-    cells.set(5, household->tbldnk_toshug);
-    cells.set(6, household->tbldnk_jyusho1);
-    cells.set(7, household->tbldnk_tel, Qt::AlignLeft | Qt::AlignVCenter);
-    if (!household->tbldnk_bikou.isEmpty()) cells.set(8, household->tbldnk_bikou);
+void 法要通::FillHouseholdCells(const db::Row& row, widgets::RowCells& cells) {
+    if (row.isNull(QStringLiteral("tbldnk_no1"))) {
+        service_widgets::sayHouseholdMissing(*this);
+        return;
+    }
+    cells.set(5, row.text(QStringLiteral("tbldnk_toshug")));
+    cells.set(6, row.text(QStringLiteral("tbldnk_jyusho1")));
+    cells.set(7, row.text(QStringLiteral("tbldnk_tel")), Qt::AlignLeft | Qt::AlignVCenter);
+    const QString remarks = row.text(QStringLiteral("tbldnk_bikou"));
+    if (!remarks.isEmpty()) cells.set(8, remarks);
 }
 
 // Labels first, then the marking of exactly the services that got one: a

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <era_calendar.h>
+
 #include "range_service_list.h"
 
 // The notice list (caption and message title "法要通知"): the services due a
@@ -17,6 +19,9 @@ public:
 
 private:
     void WriteCells(const db::Row& row, widgets::RowCells& cells);
-    void FillHouseholdCells(qint16 no, widgets::RowCells& cells);
+    void FillHouseholdCells(const db::Row& row, widgets::RowCells& cells);
     void runNotice();
+
+    // Read afresh for every fill.
+    EraTexts eraTexts_;
 };

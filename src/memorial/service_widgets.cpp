@@ -39,8 +39,12 @@ void handOverPickedHousehold(const widgets::PickedRow& pick) {
 std::optional<records::Household> householdOfService(const screens::Screen& screen, qint16 no) {
     db::Database db;
     std::optional<records::Household> household = records::findHousehold(db, no, 0);
-    if (!household) screen.exclaim(QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい"));
+    if (!household) sayHouseholdMissing(screen);
     return household;
+}
+
+void sayHouseholdMissing(const screens::Screen& screen) {
+    screen.exclaim(QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい"));
 }
 
 }  // namespace service_widgets

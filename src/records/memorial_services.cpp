@@ -226,8 +226,11 @@ db::RowSet bookedServices(db::Database& db, const QDate& from, const QDate& end)
 
 db::RowSet servicesScheduledBetween(db::Database& db, const QDate& start, const QDate& end) {
     return db::RowSet(db,
-                      QStringLiteral("SELECT tbl_hohyo.*, COALESCE(tbl_hohyo.tblhoy_zokunameg, ?) AS %1 "
-                                     "FROM tbl_hohyo WHERE tbl_hohyo.tblhoy_kaiki_yymd >= ? "
+                      QStringLiteral("SELECT tbl_hohyo.*, COALESCE(tbl_hohyo.tblhoy_zokunameg, ?) AS %1, "
+                                     "tbl_danka.tbldnk_no1, tbl_danka.tbldnk_toshug, tbl_danka.tbldnk_jyusho1, "
+                                     "tbl_danka.tbldnk_tel, tbl_danka.tbldnk_bikou FROM tbl_hohyo "
+                                     "LEFT JOIN tbl_danka ON tbl_danka.tbldnk_no1 = tbl_hohyo.tblhoy_no "
+                                     "AND tbl_danka.tbldnk_no2 = 0 WHERE tbl_hohyo.tblhoy_kaiki_yymd >= ? "
                                      "AND tbl_hohyo.tblhoy_kaiki_yymd <= ? "
                                      "ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC, %1 ASC")
                           .arg(noticeListNameKey),

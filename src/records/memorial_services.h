@@ -158,6 +158,9 @@ db::RowSet bookedServices(db::Database& db, const QDate& from, const QDate& end)
 // The notice list: every service scheduled from `start` to `end`, by
 // scheduled date and then secular name (noticeListNameKey, a name without
 // value as the empty text), so that paging neither skips nor repeats one.
+// Each row carries its household's (tbldnk_no1 and tbldnk_no2 0) number,
+// head, address, telephone and remarks, all without value when the file has
+// no such household, so that a page needs no look-up of its own per row.
 inline const QString noticeListNameKey = QStringLiteral("key_zokunameg");
 db::RowSet servicesScheduledBetween(db::Database& db, const QDate& start, const QDate& end);
 // The services of one household by scheduled date.

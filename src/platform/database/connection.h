@@ -47,6 +47,9 @@ struct Connection {
     long long schemaVersion = -1;
     QHash<QString, Database::IndexInfo> indexes;
     QHash<QString, QStringList> columns;
+    // Whether the file holds its texts in UTF-8 (as every file the program
+    // makes does); asked once, when the first statement is prepared.
+    int utf8Texts = -1;
 
     // The idle statements by their SQL text.
     QHash<QString, std::shared_ptr<Statement::Pool>> idle;

@@ -64,10 +64,11 @@ Row& Row::operator=(const Row& other) {
 
 void Row::makeText(int i) const {
     if (i < 0 || i >= values_.size()) return;
-    const QVariant& v = values_.at(i);
-    if (v.metaType() != QMetaType::fromType<UnreadText>()) return;
-    const UnreadText span = v.value<UnreadText>();
+    auto* spans = reinterpret_cast<UnreadText*>(texts_.data());
+    UnreadText& span = spans[i];
+    if (span.length < 0) return;
     values_[i] = QVariant(QString::fromUtf8(texts_.constData() + span.offset, span.length));
+    span.length = -1;
     if (--unread_ == 0) texts_.clear();
 }
 
@@ -145,12 +146,10 @@ std::optional<QDate> Row::date(const QString& field) const {
 }
 
 std::optional<QDate> Row::dateAt(int i) const {
-    if (unread_) {
-        const QVariant& raw = values_.at(i);
-        if (raw.metaType() == QMetaType::fromType<UnreadText>()) {
-            const UnreadText span = *static_cast<const UnreadText*>(raw.constData());
+    if (unread_ && i >= 0 && i < values_.size()) {
+        const UnreadText span = unreadTexts()[i];
+        if (span.length >= 0)
             if (const auto d = plainIsoDate(texts_.constData() + span.offset, span.length)) return *d;
-        }
     }
     const QVariant& v = at(i);
     if (v.isNull()) return std::nullopt;

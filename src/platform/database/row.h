@@ -44,11 +44,12 @@ public:
     Row(std::shared_ptr<const QStringList> names, QVariantList values);
     // With the positions of the names, shared by the rows of one statement.
     Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values);
-    // Texts not yet made: where a value is an UnreadText, its UTF-8 bytes
-    // stand in `texts`.
+    // Texts not yet made: `texts` starts with one UnreadText per column,
+    // where a length of -1 marks a column whose value stands in `values`;
+    // each other column's value is the text of its UTF-8 bytes in `texts`.
     struct UnreadText {
         int offset = 0;
-        int length = 0;
+        int length = -1;
     };
     Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values,
         QByteArray texts, int unread);
@@ -93,6 +94,7 @@ private:
     int indexOf(const QString& field) const;
     void makeText(int i) const;
     void makeAllTexts() const;
+    const UnreadText* unreadTexts() const { return reinterpret_cast<const UnreadText*>(texts_.constData()); }
 
     std::shared_ptr<const QStringList> names_;
     std::shared_ptr<const ColumnIndex> index_;

@@ -9,6 +9,32 @@
 
 namespace db {
 
+namespace {
+
+bool parsedOrderedFirstBy(const QString& sql, const QString& field);
+
+// The query with the bound of its first order field put into it, so that the
+// index positions it; empty for a query not in that order. The lists ask it
+// of the same few query texts at every fill.
+QString positionedQuery(const QString& sql, const QString& field) {
+    static QHash<QString, QString> known;
+    const QString key = field + QChar(0) + sql;
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) return found.value();
+    QString positioned;
+    if (orderedFirstBy(sql, field)) {
+        QString inner = sql.trimmed();
+        while (inner.endsWith(QLatin1Char(';'))) inner.chop(1);
+        positioned =
+            QStringLiteral("SELECT * FROM (%1) WHERE likelihood(%2 >= ?, 0.001)").arg(inner, quoteIdentifier(field));
+    }
+    if (known.size() > 1000) known.clear();
+    known.insert(key, positioned);
+    return positioned;
+}
+
+}  // namespace
+
 RowSet::RowSet(Database& db, const QString& sql, const Params& params) : db_(&db), sql_(sql), params_(params) {}
 
 bool RowSet::fetchTo(int i) const {
@@ -66,16 +92,13 @@ bool RowSet::findNext(const Criterion& criterion) { return findFrom(pos_ < 0 ? 0
 
 bool RowSet::findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds) {
     const bool untouched = !stmt_ && rows_.empty() && !done_ && pos_ == 0;
-    if (untouched && !bounds.empty() && storageClassOf(bounds.front().second) != StorageClass::Null &&
-        orderedFirstBy(sql_, bounds.front().first)) {
-        QString inner = sql_.trimmed();
-        while (inner.endsWith(QLatin1Char(';'))) inner.chop(1);
-        Params params = params_;
-        params << bounds.front().second;
-        stmt_ = std::make_unique<Statement>(*db_,
-                                            QStringLiteral("SELECT * FROM (%1) WHERE likelihood(%2 >= ?, 0.001)")
-                                                .arg(inner, quoteIdentifier(bounds.front().first)),
-                                            params);
+    if (untouched && !bounds.empty() && storageClassOf(bounds.front().second) != StorageClass::Null) {
+        const QString positioned = positionedQuery(sql_, bounds.front().first);
+        if (!positioned.isEmpty()) {
+            Params params = params_;
+            params << bounds.front().second;
+            stmt_ = std::make_unique<Statement>(*db_, positioned, params);
+        }
     }
     return findFirst(atLeast(bounds));
 }
@@ -144,12 +167,6 @@ int compareValues(const QVariant& a, const QVariant& b) {
     const QByteArray y = storedText(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
-
-namespace {
-
-bool parsedOrderedFirstBy(const QString& sql, const QString& field);
-
-}  // namespace
 
 // The lists ask this of the same few query texts at every fill.
 bool orderedFirstBy(const QString& sql, const QString& field) {

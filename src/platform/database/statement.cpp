@@ -131,6 +131,14 @@ void Statement::start(const QString& sql, const Params& params) {
         index_ = std::make_shared<const ColumnIndex>(*names);
         names_ = std::move(names);
     }
+    if (conn.utf8Texts < 0) {
+        sqlite3_stmt* encoding = nullptr;
+        conn.utf8Texts = 0;
+        if (sqlite3_prepare_v2(conn.handle, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK &&
+            sqlite3_step(encoding) == SQLITE_ROW)
+            conn.utf8Texts = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0)), "UTF-8") == 0;
+        sqlite3_finalize(encoding);
+    }
     stmt_.get_deleter().names = names_;
     stmt_.get_deleter().index = index_;
     if (sqlite3_bind_parameter_count(stmt_.get()) != params.size()) {
@@ -241,7 +249,14 @@ namespace {
 // connection per column rather than one per question about it. Such a value
 // may be read only on the connection's own thread, which is the only one the
 // layer is used from.
-QVariant valueOf(sqlite3_value* v) {
+// A text's UTF-8 bytes. sqlite3_value_text would first copy a text that
+// lies in the file's page, to end it with a NUL that nobody here needs; in a
+// file of UTF-8 texts the stored bytes are the text.
+const char* textBytes(sqlite3_value* v, bool utf8) {
+    return static_cast<const char*>(utf8 ? sqlite3_value_blob(v) : static_cast<const void*>(sqlite3_value_text(v)));
+}
+
+QVariant valueOf(sqlite3_value* v, bool utf8) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return QVariant();
@@ -250,15 +265,14 @@ QVariant valueOf(sqlite3_value* v) {
         case SQLITE_FLOAT:
             return QVariant(sqlite3_value_double(v));
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
+            return QVariant(QString::fromUtf8(textBytes(v, utf8), sqlite3_value_bytes(v)));
         }
     }
 }
 
 }  // namespace
 
-QVariant Statement::column(int i) const { return valueOf(sqlite3_column_value(stmt_.get(), i)); }
+QVariant Statement::column(int i) const { return valueOf(sqlite3_column_value(stmt_.get(), i), conn_->utf8Texts == 1); }
 
 QString Statement::text(int i) const {
     sqlite3_value* v = sqlite3_column_value(stmt_.get(), i);
@@ -268,36 +282,61 @@ QString Statement::text(int i) const {
         case SQLITE_INTEGER:
             return QString::number(static_cast<qlonglong>(sqlite3_value_int64(v)));
         case SQLITE_FLOAT:
-            return valueOf(v).toString();
+            return valueOf(v, false).toString();
         default:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+            return QString::fromUtf8(textBytes(v, conn_->utf8Texts == 1), sqlite3_value_bytes(v));
     }
 }
 
 Row Statement::row() const {
     sqlite3_stmt* stmt = stmt_.get();
-    const int columns = columnCount();
-    QVariantList values;
-    values.reserve(columns);
-    QByteArray texts;
+    // Every column call takes the connection's (recursive) mutex: taken once
+    // here, each of them only counts itself in and out.
+    sqlite3_mutex* mutex = sqlite3_db_mutex(conn_->handle);
+    sqlite3_mutex_enter(mutex);
+    struct Leave {
+        sqlite3_mutex* mutex;
+        ~Leave() { sqlite3_mutex_leave(mutex); }
+    } leave{mutex};
+    const int columns = sqlite3_column_count(stmt);
+    const bool utf8 = conn_->utf8Texts == 1;
+    // Made in place: an append per column costs more than its value. A text
+    // is kept as its bytes, its value made when it is first read.
+    QVariantList values(columns);
+    QVariant* out = values.data();
+    const qsizetype spansSize = columns * static_cast<qsizetype>(sizeof(Row::UnreadText));
+    QByteArray texts(spansSize, Qt::Uninitialized);
+    texts.reserve(spansSize + 512);
+    auto* spans = reinterpret_cast<Row::UnreadText*>(texts.data());
     int unread = 0;
     for (int i = 0; i < columns; ++i) {
+        spans[i] = Row::UnreadText{};
         sqlite3_value* v = sqlite3_column_value(stmt, i);
-        if (sqlite3_value_type(v) != SQLITE_TEXT) {
-            values.append(valueOf(v));
-            continue;
+        switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL:
+                continue;
+            case SQLITE_INTEGER:
+                out[i] = QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+                continue;
+            case SQLITE_TEXT:
+                break;
+            default:
+                out[i] = valueOf(v, utf8);
+                continue;
         }
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const char* text = textBytes(v, utf8);
         const int length = sqlite3_value_bytes(v);
         if (length == 0) {
-            values.append(QVariant(QString::fromUtf8(text, 0)));
+            out[i] = QVariant(QString::fromUtf8(text, 0));
             continue;
         }
-        if (texts.isEmpty()) texts.reserve(256);
-        values.append(QVariant::fromValue(Row::UnreadText{static_cast<int>(texts.size()), length}));
+        const qsizetype offset = texts.size();
         texts.append(text, length);
+        spans = reinterpret_cast<Row::UnreadText*>(texts.data());  // the append may have moved it
+        spans[i] = Row::UnreadText{static_cast<int>(offset), length};
         ++unread;
     }
+    if (!unread) texts.clear();
     return Row(names_, index_, std::move(values), std::move(texts), unread);
 }
 

@@ -142,7 +142,7 @@ void ResultGrid::ensureItems() {
 void ResultGrid::resetCell(int row, int col, const QString& text, std::optional<Qt::Alignment> alignment) {
     QTableWidgetItem* item = cell(row, col);
     if (!item) return;
-    item->setBackground(cellColour_);
+    item->setData(Qt::BackgroundRole, cellBrush_);
     item->setText(text);
     if (alignment) {
         if (!(*alignment & Qt::AlignVertical_Mask)) *alignment |= Qt::AlignVCenter;
@@ -284,7 +284,10 @@ QColor ResultGrid::cellBackground(int row, int col) const {
     return item ? item->background().color() : emptyAreaColour_;
 }
 
-void ResultGrid::setCellColour(const QColor& colour) { cellColour_ = colour; }
+void ResultGrid::setCellColour(const QColor& colour) {
+    cellColour_ = colour;
+    cellBrush_ = QBrush(colour);
+}
 
 void ResultGrid::setHeaderColour(const QColor& colour) {
     headerColour_ = colour;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -115,6 +117,9 @@ private:
     int currentRow_ = 0;
     int currentCol_ = 0;
     QColor cellColour_{255, 255, 255};
+    // The cells' background as an item holds it, made once: every fill sets
+    // it on each cell.
+    QVariant cellBrush_{QBrush(cellColour_)};
     QColor headerColour_{255, 255, 0};
     QColor gridLineColour_{192, 192, 192};
     QColor emptyAreaColour_{224, 224, 224};
