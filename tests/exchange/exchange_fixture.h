@@ -67,6 +67,10 @@ protected:
     // Fills the two name boxes, ticks the options and runs.
     void importHouseholds(const QStringList& options, const std::vector<QStringList>& records) {
         writeFile("in.csv", records);
+        importHouseholdFile(options);
+    }
+    // The same for an in.csv already written.
+    void importHouseholdFile(const QStringList& options) {
         open("檀家一括");
         name("入力File", "in.csv");
         name("出力File", "err.csv");

@@ -235,12 +235,7 @@ TEST_F(ImportTest, ErrorLinesKeepTheRecordAsReadInCp932) {
     file += files::encodeCp932(files::csvLine(household(3)));
     file += files::encodeCp932("\"4\",\"0\",\"檀家4\"\r\n\r\n\r\n");
     writeBytes("in.csv", file);
-    open("檀家一括");
-    name("入力File", "in.csv");
-    name("出力File", "err.csv");
-    check("入力");
-    check("エラー");
-    run();
+    importHouseholdFile({"入力", "エラー"});
     EXPECT_EQ(texts(), QStringList({"檀家さん 4 件中 2 がエラーで登録されませんでした"}));
     EXPECT_EQ(column("SELECT tbldnk_nameg FROM tbl_danka ORDER BY tbldnk_no1"),
               QStringList({"\"引用\"の檀家", "檀家3"}));

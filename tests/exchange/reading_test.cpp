@@ -25,12 +25,7 @@ class FilesOfOtherPrograms : public ImportTest, public ::testing::WithParamInter
 TEST_P(FilesOfOtherPrograms, ImportAsTheyWereMeant) {
     const FileCase& c = GetParam();
     writeBytes("in.csv", c.file);
-    open("檀家一括");
-    name("入力File", "in.csv");
-    name("出力File", "err.csv");
-    check("入力");
-    check("エラー");
-    run();
+    importHouseholdFile({"入力", "エラー"});
     EXPECT_EQ(texts(), QStringList({QString::fromUtf8(c.message)}));
     EXPECT_EQ(column("SELECT tbldnk_no1 || '|' || tbldnk_nameg || '|' || tbldnk_bikou FROM tbl_danka ORDER BY 1"),
               c.stored);
@@ -70,12 +65,7 @@ TEST_F(ImportTest, AnErrorLineHoldsTheRecordsOwnBytes) {
     const QByteArray secondCode("\xed\x40", 2);
     writeBytes("in.csv", line(household(1).set(3, "@@"), undecodable) +
                              line(household(2).set(8, "@@").set(10, ""), secondCode) + line(household(3)));
-    open("檀家一括");
-    name("入力File", "in.csv");
-    name("出力File", "err.csv");
-    check("入力");
-    check("エラー");
-    run();
+    importHouseholdFile({"入力", "エラー"});
     EXPECT_EQ(texts(), QStringList({"檀家さん 3 件中 2 がエラーで登録されませんでした"}));
     const QByteArray expected =
         line(QStringList(household(1).set(3, "@@**")) << "文字コードが正しくありません", undecodable) +
