@@ -68,6 +68,11 @@ struct Connection {
             std::shared_ptr<Statement::Pool> pool;
         };
         QHash<int, Sql> sql;
+        // The last row added through the walk's table: its fields in order
+        // and the INSERT text made of them, which the next row of the same
+        // fields (a schedule's services, an import's rows) uses again.
+        QStringList insertFields;
+        QString insertSql;
     };
     QHash<QString, std::shared_ptr<Walk>> walks;
 

@@ -290,13 +290,17 @@ void IndexedTable::update() {
     QVariantList params;
     for (const QString& f : pendingOrder_) params << pending_.value(f);
     if (buffer_ == Buffer::Adding) {
-        QStringList fields;
-        for (const QString& f : pendingOrder_) fields << quoteIdentifier(f);
-        const QString sql = pendingOrder_.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table_))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                      .arg(quoteIdentifier(table_), fields.join(QStringLiteral(", ")),
-                                           placeholders(static_cast<int>(params.size())));
+        if (walk_->insertSql.isEmpty() || walk_->insertFields != pendingOrder_) {
+            QStringList fields;
+            for (const QString& f : pendingOrder_) fields << quoteIdentifier(f);
+            walk_->insertSql = pendingOrder_.isEmpty()
+                                   ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table_))
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                         .arg(quoteIdentifier(table_), fields.join(QStringLiteral(", ")),
+                                              placeholders(static_cast<int>(params.size())));
+            walk_->insertFields = pendingOrder_;
+        }
+        const QString sql = walk_->insertSql;
         db_.execute(sql, params);
         cancelUpdate();
         return;

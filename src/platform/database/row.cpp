@@ -82,18 +82,17 @@ int Row::indexOf(const QString& field) const {
     return static_cast<int>(names_->indexOf(field));
 }
 
-const QVariant& Row::value(const QString& field) const {
+int Row::indexOfOrFail(const QString& field) const {
     const int i = indexOf(field);
     if (i < 0) {
         throw DatabaseError(QStringLiteral("項目「%1」が読み込んだ行にありません。").arg(field));
     }
-    return at(i);
+    return i;
 }
 
-QString Row::text(const QString& field) const {
-    const QVariant& v = value(field);
-    return v.isNull() ? QString() : v.toString();
-}
+const QVariant& Row::value(const QString& field) const { return at(indexOfOrFail(field)); }
+
+QString Row::text(const QString& field) const { return textAt(indexOfOrFail(field)); }
 
 qint64 Row::integer(const QString& field) const {
     const QVariant& v = value(field);
@@ -102,6 +101,7 @@ qint64 Row::integer(const QString& field) const {
 
 QString Row::textAt(int i) const {
     const QVariant& v = at(i);
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
     return v.isNull() ? QString() : v.toString();
 }
 

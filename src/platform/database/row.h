@@ -92,6 +92,7 @@ public:
 
 private:
     int indexOf(const QString& field) const;
+    int indexOfOrFail(const QString& field) const;
     void makeText(int i) const;
     void makeAllTexts() const;
     const UnreadText* unreadTexts() const { return reinterpret_cast<const UnreadText*>(texts_.constData()); }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstring>
 
 #include "connection.h"
 #include "database.h"
@@ -301,17 +302,31 @@ Row Statement::row() const {
     const int columns = sqlite3_column_count(stmt);
     const bool utf8 = conn_->utf8Texts == 1;
     // Made in place: an append per column costs more than its value. A text
-    // is kept as its bytes, its value made when it is first read.
+    // is kept as its bytes, its value made when it is first read. The texts'
+    // lengths are summed first, so that their bytes go into one buffer
+    // allocated once.
     QVariantList values(columns);
     QVariant* out = values.data();
+    QVarLengthArray<sqlite3_value*, 64> cells(columns);
+    qsizetype textBytesTotal = 0;
+    for (int i = 0; i < columns; ++i) {
+        sqlite3_value* v = sqlite3_column_value(stmt, i);
+        cells[i] = v;
+        if (sqlite3_value_type(v) == SQLITE_TEXT) textBytesTotal += sqlite3_value_bytes(v);
+    }
     const qsizetype spansSize = columns * static_cast<qsizetype>(sizeof(Row::UnreadText));
-    QByteArray texts(spansSize, Qt::Uninitialized);
-    texts.reserve(spansSize + 512);
-    auto* spans = reinterpret_cast<Row::UnreadText*>(texts.data());
+    QByteArray texts;
+    if (textBytesTotal > 0) texts.resize(spansSize + textBytesTotal);
+    Row::UnreadText* spans = nullptr;
+    char* bytes = nullptr;
+    if (textBytesTotal > 0) {
+        spans = reinterpret_cast<Row::UnreadText*>(texts.data());
+        bytes = texts.data() + spansSize;
+    }
     int unread = 0;
     for (int i = 0; i < columns; ++i) {
-        spans[i] = Row::UnreadText{};
-        sqlite3_value* v = sqlite3_column_value(stmt, i);
+        if (spans) spans[i] = Row::UnreadText{};
+        sqlite3_value* v = cells[i];
         switch (sqlite3_value_type(v)) {
             case SQLITE_NULL:
                 continue;
@@ -326,14 +341,13 @@ Row Statement::row() const {
         }
         const char* text = textBytes(v, utf8);
         const int length = sqlite3_value_bytes(v);
-        if (length == 0) {
-            out[i] = QVariant(QString::fromUtf8(text, 0));
+        if (length == 0 || !bytes || bytes + length > texts.constData() + texts.size()) {
+            out[i] = QVariant(QString::fromUtf8(text, length));
             continue;
         }
-        const qsizetype offset = texts.size();
-        texts.append(text, length);
-        spans = reinterpret_cast<Row::UnreadText*>(texts.data());  // the append may have moved it
-        spans[i] = Row::UnreadText{static_cast<int>(offset), length};
+        std::memcpy(bytes, text, static_cast<std::size_t>(length));
+        spans[i] = Row::UnreadText{static_cast<int>(bytes - texts.constData()), length};
+        bytes += length;
         ++unread;
     }
     if (!unread) texts.clear();
