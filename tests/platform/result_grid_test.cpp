@@ -5,8 +5,10 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolTip>
+#include <functional>
 
 namespace {
 
@@ -42,6 +44,36 @@ TEST(ResultGrid, FittedToItsColumnsItShowsThemAllAndTheRowsAskedFor) {
 // A cell without an alignment of its own is right-aligned only when its
 // text is a number: optional blanks and sign, digits plain or grouped in
 // threes by commas, an optional fraction.
+// A cell written outside a page fill is repainted: the view hears of that
+// cell, and of nothing when the write changes nothing.
+TEST(ResultGrid, EachCellWriteTellsTheViewOfThatCell) {
+    struct Case {
+        const char* name;
+        std::function<void(widgets::ResultGrid&)> write;
+        int told;
+    };
+    const Case cases[] = {
+        {"text", [](widgets::ResultGrid& g) { g.setText(2, 1, QStringLiteral("山田")); }, 1},
+        {"same text", [](widgets::ResultGrid& g) { g.setText(2, 1, QStringLiteral("元")); }, 0},
+        {"alignment", [](widgets::ResultGrid& g) { g.setCellAlignment(2, 1, Qt::AlignHCenter); }, 1},
+        {"background", [](widgets::ResultGrid& g) { g.fillBackground(2, 1, 2, 1, QColor(255, 0, 0)); }, 1},
+        {"reset", [](widgets::ResultGrid& g) { g.resetCell(2, 1, QStringLiteral("12")); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widgets::ResultGrid grid;
+        grid.setRows(4);
+        grid.setCols(3);
+        grid.setFixedRows(1);
+        grid.setText(2, 1, QStringLiteral("元"));
+        QSignalSpy told(grid.view(), &QTableWidget::itemChanged);
+        c.write(grid);
+        ASSERT_EQ(told.count(), c.told);
+        for (const QList<QVariant>& signal : told)
+            EXPECT_EQ(signal.at(0).value<QTableWidgetItem*>(), grid.view()->item(1, 1));
+    }
+}
+
 TEST(ResultGrid, GeneralAlignmentRightAlignsNumbersOnly) {
     struct Case {
         const char16_t* text;

@@ -66,6 +66,94 @@ void setTextKeepingAlignment(QTableWidgetItem* item, const QString& text) {
     if (!item->data(kExplicitAlignment).toBool()) item->setTextAlignment(generalAlignment(text));
 }
 
+// A data cell keeps its text, alignment and background itself and answers
+// the view from them: a fill writes a hundred cells and more, and each write
+// is then a few assignments rather than a search and a comparison per role.
+class GridCell : public QTableWidgetItem {
+public:
+    explicit GridCell(const QBrush& background)
+        : QTableWidgetItem(UserType), background_(background), alignment_(generalAlignment(QString())) {
+        setFlags(Qt::ItemIsEnabled);
+    }
+
+    QTableWidgetItem* clone() const override { return new GridCell(*this); }
+
+    QVariant data(int role) const override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return text_;
+            case Qt::TextAlignmentRole:
+                return QVariant(static_cast<int>(alignment_));
+            case Qt::BackgroundRole:
+                return background_;
+            case kExplicitAlignment:
+                return explicit_;
+            default:
+                return QTableWidgetItem::data(role);
+        }
+    }
+
+    void setData(int role, const QVariant& value) override {
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole: {
+                QString text = value.toString();
+                if (text == text_) return;
+                text_ = std::move(text);
+                break;
+            }
+            case Qt::TextAlignmentRole: {
+                const Qt::Alignment alignment(value.toInt());
+                if (alignment == alignment_) return;
+                alignment_ = alignment;
+                break;
+            }
+            case Qt::BackgroundRole: {
+                QBrush brush = value.value<QBrush>();
+                if (brush == background_) return;
+                background_ = std::move(brush);
+                break;
+            }
+            case kExplicitAlignment:
+                explicit_ = value.toBool();
+                return;
+            default:
+                QTableWidgetItem::setData(role, value);
+                return;
+        }
+        changed();
+    }
+
+    // The state of a new cell holding the text.
+    void reset(const QString& text, Qt::Alignment alignment, bool explicitAlignment, const QBrush& background) {
+        text_ = text;
+        alignment_ = alignment;
+        explicit_ = explicitAlignment;
+        background_ = background;
+        changed();
+    }
+
+    bool explicitAlignment() const { return explicit_; }
+
+private:
+    GridCell(const GridCell&) = default;
+
+    // Tells the view, as Qt's own items do; a fill that keeps the view quiet
+    // tells it once at its end.
+    void changed() {
+        QTableWidget* table = tableWidget();
+        if (!table || table->model()->signalsBlocked()) return;
+        const QModelIndex index = table->model()->index(row(), column());
+        emit table->model()->dataChanged(index, index);
+    }
+
+    QString text_;
+    QBrush background_;
+    Qt::Alignment alignment_;
+    bool explicit_ = false;
+};
+
 // The lists mark their pick by painting it; Qt's own mark of the current
 // cell would look like a second pick. A cell cut short shows its whole text
 // as its tip.
@@ -130,28 +218,17 @@ void ResultGrid::ensureItems() {
         }
         for (int r = 0; r < view_->rowCount(); ++r) {
             if (view_->item(r, c)) continue;
-            auto* item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled);
-            item->setBackground(cellColour_);
-            item->setTextAlignment(generalAlignment(QString()));
-            view_->setItem(r, c, item);
+            view_->setItem(r, c, new GridCell(cellBrush_));
         }
     }
 }
 
 void ResultGrid::resetCell(int row, int col, const QString& text, std::optional<Qt::Alignment> alignment) {
     QTableWidgetItem* item = cell(row, col);
-    if (!item) return;
-    item->setData(Qt::BackgroundRole, cellBrush_);
-    item->setText(text);
-    if (alignment) {
-        if (!(*alignment & Qt::AlignVertical_Mask)) *alignment |= Qt::AlignVCenter;
-        item->setData(kExplicitAlignment, true);
-        item->setTextAlignment(*alignment);
-    } else {
-        item->setData(kExplicitAlignment, false);
-        item->setTextAlignment(generalAlignment(text));
-    }
+    if (!item || item->type() != QTableWidgetItem::UserType) return;
+    if (alignment && !(*alignment & Qt::AlignVertical_Mask)) *alignment |= Qt::AlignVCenter;
+    static_cast<GridCell*>(item)->reset(text, alignment ? *alignment : generalAlignment(text), alignment.has_value(),
+                                        cellBrush_);
 }
 
 void ResultGrid::clearHeader() {
@@ -206,9 +283,7 @@ void ResultGrid::setFixedRows(int fixedRows) {
     } else {
         view_->insertRow(0);
         for (int c = 0; c < cols(); ++c) {
-            auto* item = new QTableWidgetItem;
-            item->setFlags(Qt::ItemIsEnabled);
-            item->setBackground(cellColour_);
+            auto* item = new GridCell(cellBrush_);
             if (QTableWidgetItem* from = view_->horizontalHeaderItem(c)) {
                 item->setText(from->text());
                 item->setData(kExplicitAlignment, from->data(kExplicitAlignment));

@@ -119,7 +119,7 @@ private:
     QColor cellColour_{255, 255, 255};
     // The cells' background as an item holds it, made once: every fill sets
     // it on each cell.
-    QVariant cellBrush_{QBrush(cellColour_)};
+    QBrush cellBrush_{cellColour_};
     QColor headerColour_{255, 255, 0};
     QColor gridLineColour_{192, 192, 192};
     QColor emptyAreaColour_{224, 224, 224};
