@@ -154,7 +154,11 @@ void Database::open() {
     conn->path = where.path;
     conn->device = st.st_dev;
     conn->inode = st.st_ino;
-    const int rc = sqlite3_open_v2(where.native.constData(), &conn->handle, SQLITE_OPEN_READWRITE, nullptr);
+    // The program reads and writes its file from the one thread of its
+    // screens: the connection takes no mutex of its own, which every call
+    // into SQLite (each column of each row read) would otherwise take.
+    const int rc =
+        sqlite3_open_v2(where.native.constData(), &conn->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) throw DatabaseError(messages::unreadableFile(directory()));
     conn_ = conn;
     sqlite3_extended_result_codes(conn->handle, 1);
