@@ -307,12 +307,20 @@ Row Statement::row() const {
     // allocated once.
     QVariantList values(columns);
     QVariant* out = values.data();
-    QVarLengthArray<sqlite3_value*, 64> cells(columns);
+    // Each column's value, type and text length, asked of SQLite once.
+    struct Cell {
+        sqlite3_value* value;
+        int type;
+        int bytes;
+    };
+    QVarLengthArray<Cell, 64> cells(columns);
     qsizetype textBytesTotal = 0;
     for (int i = 0; i < columns; ++i) {
         sqlite3_value* v = sqlite3_column_value(stmt, i);
-        cells[i] = v;
-        if (sqlite3_value_type(v) == SQLITE_TEXT) textBytesTotal += sqlite3_value_bytes(v);
+        const int type = sqlite3_value_type(v);
+        const int bytes = type == SQLITE_TEXT ? sqlite3_value_bytes(v) : 0;
+        cells[i] = Cell{v, type, bytes};
+        textBytesTotal += bytes;
     }
     const qsizetype spansSize = columns * static_cast<qsizetype>(sizeof(Row::UnreadText));
     QByteArray texts;
@@ -326,21 +334,21 @@ Row Statement::row() const {
     int unread = 0;
     for (int i = 0; i < columns; ++i) {
         if (spans) spans[i] = Row::UnreadText{};
-        sqlite3_value* v = cells[i];
-        switch (sqlite3_value_type(v)) {
+        const Cell& cell = cells[i];
+        switch (cell.type) {
             case SQLITE_NULL:
                 continue;
             case SQLITE_INTEGER:
-                out[i] = QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+                out[i] = QVariant(static_cast<qlonglong>(sqlite3_value_int64(cell.value)));
                 continue;
             case SQLITE_TEXT:
                 break;
             default:
-                out[i] = valueOf(v, utf8);
+                out[i] = valueOf(cell.value, utf8);
                 continue;
         }
-        const char* text = textBytes(v, utf8);
-        const int length = sqlite3_value_bytes(v);
+        const char* text = textBytes(cell.value, utf8);
+        const int length = cell.bytes;
         if (length == 0 || !bytes || bytes + length > texts.constData() + texts.size()) {
             out[i] = QVariant(QString::fromUtf8(text, length));
             continue;
