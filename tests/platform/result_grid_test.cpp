@@ -74,6 +74,36 @@ TEST(ResultGrid, EachCellWriteTellsTheViewOfThatCell) {
     }
 }
 
+// Setting a column's width again gives it that width, whatever happened to
+// the column since: dragged by the user, or the columns made anew.
+TEST(ResultGrid, AWidthSetAgainIsTheColumnsWidth) {
+    struct Case {
+        const char* name;
+        std::function<void(widgets::ResultGrid&)> between;
+    };
+    const Case cases[] = {
+        {"dragged", [](widgets::ResultGrid& g) { g.view()->horizontalHeader()->resizeSection(1, 7); }},
+        {"columns made anew",
+         [](widgets::ResultGrid& g) {
+             g.setCols(0);
+             g.setCols(3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        widgets::ResultGrid grid;
+        grid.setRows(2);
+        grid.setCols(3);
+        grid.setColumnWidthTwips(1, 1200);
+        c.between(grid);
+        ASSERT_NE(grid.view()->columnWidth(1), grid.twipsToPixels(1200));
+        grid.setColumnWidthTwips(1, 1200);
+        EXPECT_EQ(grid.view()->columnWidth(1), grid.twipsToPixels(1200));
+        grid.setColumnWidthTwips(1, 2000);
+        EXPECT_EQ(grid.view()->columnWidth(1), grid.twipsToPixels(2000));
+    }
+}
+
 TEST(ResultGrid, GeneralAlignmentRightAlignsNumbersOnly) {
     struct Case {
         const char16_t* text;

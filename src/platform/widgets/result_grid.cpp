@@ -302,8 +302,15 @@ int ResultGrid::twipsToPixels(int twips) const { return static_cast<int>(std::lr
 
 void ResultGrid::setColumnWidthTwips(int col, int twips) {
     if (col < 0 || col >= cols()) return;
+    // The lists set every width again at each fill; working the pixels out
+    // and resizing a section costs more than the fill's cells, so a column
+    // still as it was set is left alone.
+    if (widths_.size() < static_cast<std::size_t>(cols())) widths_.resize(static_cast<std::size_t>(cols()));
+    SetWidth& last = widths_[static_cast<std::size_t>(col)];
+    if (last.pixels >= 0 && last.twips == twips && view_->columnWidth(col) == last.pixels) return;
     const int pixels = twips < 0 ? view_->horizontalHeader()->defaultSectionSize() : twipsToPixels(twips);
     view_->setColumnWidth(col, pixels);
+    last = SetWidth{twips, view_->columnWidth(col)};
 }
 
 void ResultGrid::setCurrentCell(int row, int col) {

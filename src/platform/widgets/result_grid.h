@@ -124,6 +124,13 @@ private:
     QColor gridLineColour_{192, 192, 192};
     QColor emptyAreaColour_{224, 224, 224};
     std::vector<std::function<void(int, int)>> clickHandlers_;
+    // The width each column was last given, in twips as asked and in pixels
+    // as the view took it (-1: none yet).
+    struct SetWidth {
+        int twips = 0;
+        int pixels = -1;
+    };
+    std::vector<SetWidth> widths_;
 };
 
 }  // namespace widgets
