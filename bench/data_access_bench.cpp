@@ -122,7 +122,10 @@ void use(const Dataset& d) {
 class Floor {
 public:
     explicit Floor(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        // Opened as the program opens its file, without SQLite's mutex, so
+        // that neither side pays for a setting the other is spared.
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
             qFatal("cannot open %s", qPrintable(path));
         // As the program sets it: a saved row is on disk when the save returns.
         exec("PRAGMA synchronous = FULL");
