@@ -163,12 +163,4 @@ TEST(FileLists, ListsFoldersAndFilesAndTellsTheDrive) {
     EXPECT_EQ(files::driveOf("/mnt/usbstick", {"/", "/mnt/usb"}), QString("/"));
 }
 
-TEST(CanonicalPath, TwoNamesOfOneFileCompareEqual) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath("a.csv"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    EXPECT_EQ(files::canonicalPath(dir.path() + "/./sub/../a.csv"), files::canonicalPath(dir.filePath("a.csv")));
-    EXPECT_EQ(files::canonicalPath(dir.path() + "/./new.csv"), files::canonicalPath(dir.filePath("new.csv")));
-}
-
 }  // namespace

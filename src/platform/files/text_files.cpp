@@ -28,14 +28,6 @@ std::optional<QByteArray> readWholeFile(const QString& path) {
     return bytes;
 }
 
-QString canonicalPath(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty()) return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return QDir(folder.isEmpty() ? info.absolutePath() : folder).absoluteFilePath(info.fileName());
-}
-
 namespace {
 
 enum class Lookup { Found, Missing, Unknown };

@@ -24,11 +24,6 @@ private:
 // The file's bytes; nothing when it cannot be opened or read.
 std::optional<QByteArray> readWholeFile(const QString& path);
 
-// The canonical form of a path, also for a file that does not exist yet (its
-// folder's canonical form and its name), so that two names of one file
-// compare equal.
-QString canonicalPath(const QString& path);
-
 // Whether two names are one file: the same device and inode (a hard link, a
 // name in another case on a case-folding mount, a symbolic link). A name
 // that does not exist is no second name of any file. Unknown when a name
