@@ -335,6 +335,7 @@ struct FindFirstOp {
     void project(Result* out) {
         db::Database db;
         db::RowSet rs(db, kYearRange, {QDate(2030, 1, 1), QDate(2030, 12, 31)});
+        rs.readForwardOnly();  // as a list reads its page
         if (!rs.findFirstInOrder({{"tblhoy_kaiki_yymd", QDate(2030, 7, 1)}, {"tblhoy_zokunameg", "俗名"}}))
             qFatal("no row found");
         int read = 0;

@@ -192,13 +192,18 @@ TEST_F(DatabaseTest, FindFirstInOrderFindsWhatFindFirstFinds) {
         for (const auto& bounds : searches) {
             RowSet reference(db, c.sql, params);
             RowSet tried(db, c.sql, params);
+            RowSet forward(db, c.sql, params);
+            forward.readForwardOnly();
             const bool expected = reference.findFirst(db::atLeast(bounds));
             ASSERT_EQ(tried.findFirstInOrder(bounds), expected);
+            ASSERT_EQ(forward.findFirstInOrder(bounds), expected);
             EXPECT_EQ(tried.noMatch(), !expected);
-            QStringList a, b;
+            QStringList a, b, f;
             for (; expected && !reference.eof(); reference.moveNext()) a << reference.text("tblhoy_zokunameg");
             for (; expected && !tried.eof(); tried.moveNext()) b << tried.text("tblhoy_zokunameg");
+            for (; expected && !forward.eof(); forward.moveNext()) f << forward.text("tblhoy_zokunameg");
             EXPECT_EQ(b, a);
+            EXPECT_EQ(f, a);
         }
     }
 }
@@ -257,6 +262,47 @@ TEST_F(DatabaseTest, RowSetMovesCountsAndBookmarks) {
     EXPECT_TRUE(none.eof());
     EXPECT_EQ(none.recordCount(), 0);
     EXPECT_THROW(none.row(), DatabaseError);
+}
+
+// Read forward only, each row gives its own values however often and in
+// whatever order its fields are read, a copy keeps them once the set has
+// moved on, and going back is refused rather than answered with another row.
+TEST_F(DatabaseTest, ARowSetReadForwardOnlyGivesEachRowItsOwnValues) {
+    sql("UPDATE tbl_kazoku SET tblkzk_tel = NULL, tblkzk_sei_ymd = CASE tblkzk_nameg WHEN '太郎' THEN '1950-04-01' "
+        "WHEN '次郎' THEN '1952-11-30' ELSE '1955-01-15' END WHERE tblkzk_no1 = 2");
+    sql("UPDATE tbl_kazoku SET tblkzk_tel = '03-1234' WHERE tblkzk_nameg = '次郎'");
+    Database db;
+    RowSet rs(db, "SELECT * FROM tbl_kazoku WHERE tblkzk_no1 = ? ORDER BY tblkzk_nameg", {2});
+    rs.readForwardOnly();
+    QStringList read;
+    std::optional<db::Row> first;
+    for (; !rs.eof(); rs.moveNext()) {
+        const db::Row& row = rs.row();
+        if (!first) first = row;
+        read << row.text("tblkzk_tel") + "|" + row.text("tblkzk_nameg") + "|" +
+                    row.date("tblkzk_sei_ymd").value_or(QDate()).toString(Qt::ISODate) + "|" +
+                    QString::number(row.integer("tblkzk_no1")) + "|" + row.text("tblkzk_dnknameg") + "|" +
+                    row.text("tblkzk_nameg");
+    }
+    EXPECT_EQ(read, (QStringList{"|太郎|1950-04-01|2|佐藤|太郎", "03-1234|次郎|1952-11-30|2|加藤|次郎",
+                                 "|花子|1955-01-15|2|佐藤|花子"}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text("tblkzk_nameg"), "太郎");
+    EXPECT_EQ(first->text("tblkzk_dnknameg"), "佐藤");
+    EXPECT_TRUE(first->isNull("tblkzk_tel"));
+
+    RowSet again(db, "SELECT * FROM tbl_kazoku WHERE tblkzk_no1 = ? ORDER BY tblkzk_nameg", {2});
+    again.readForwardOnly();
+    EXPECT_EQ(again.text("tblkzk_nameg"), "太郎");
+    EXPECT_THROW(again.readForwardOnly(), DatabaseError);
+    const auto mark = again.bookmark();
+    again.setBookmark(mark);  // the row it stands on
+    EXPECT_EQ(again.text("tblkzk_nameg"), "太郎");
+    again.moveNext();
+    EXPECT_EQ(again.text("tblkzk_nameg"), "次郎");
+    EXPECT_THROW(again.setBookmark(mark), DatabaseError);
+    again.movePrevious();
+    EXPECT_THROW(again.row(), DatabaseError);
 }
 
 TEST_F(DatabaseTest, FailingMultiRowOperationLeavesNothingBehind) {

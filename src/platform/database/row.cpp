@@ -1,5 +1,6 @@
 #include "row.h"
 
+#include "column_values.h"
 #include "database_error.h"
 
 namespace db {
@@ -44,6 +45,30 @@ Row::Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnI
       texts_(std::move(texts)),
       unread_(unread) {}
 
+Row::Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, sqlite3_stmt* statement,
+         bool utf8)
+    : names_(std::move(names)),
+      index_(std::move(index)),
+      values_(names_ ? names_->size() : 0),
+      live_(statement),
+      liveUtf8_(utf8),
+      liveRead_(static_cast<std::size_t>(values_.size()), 0) {}
+
+void Row::statementStepped() {
+    for (const int i : liveReadList_) {
+        values_[i] = QVariant();
+        liveRead_[static_cast<std::size_t>(i)] = 0;
+    }
+    liveReadList_.clear();
+}
+
+void Row::readLive(int i) const {
+    if (i < 0 || i >= values_.size() || liveRead_[static_cast<std::size_t>(i)]) return;
+    values_[i] = valueOf(sqlite3_column_value(live_, i), liveUtf8_);
+    liveRead_[static_cast<std::size_t>(i)] = 1;
+    liveReadList_.push_back(i);
+}
+
 // A copy makes every text first, so that two rows never share values that
 // one of them still changes.
 Row::Row(const Row& other) : names_(other.names_), index_(other.index_) {
@@ -59,6 +84,9 @@ Row& Row::operator=(const Row& other) {
     values_ = other.values_;
     texts_.clear();
     unread_ = 0;
+    live_ = nullptr;
+    liveRead_.clear();
+    liveReadList_.clear();
     return *this;
 }
 
@@ -73,6 +101,8 @@ void Row::makeText(int i) const {
 }
 
 void Row::makeAllTexts() const {
+    if (live_)
+        for (int i = 0; i < values_.size(); ++i) readLive(i);
     for (int i = 0; unread_ && i < values_.size(); ++i) makeText(i);
 }
 
@@ -146,6 +176,14 @@ std::optional<QDate> Row::date(const QString& field) const {
 }
 
 std::optional<QDate> Row::dateAt(int i) const {
+    // A date of a row read from its statement is read from its bytes.
+    if (live_ && i >= 0 && i < values_.size() && !liveRead_[static_cast<std::size_t>(i)]) {
+        sqlite3_value* v = sqlite3_column_value(live_, i);
+        if (sqlite3_value_type(v) == SQLITE_TEXT) {
+            const char* text = textBytes(v, liveUtf8_);  // before the length, which it may change
+            if (const auto d = plainIsoDate(text, sqlite3_value_bytes(v))) return *d;
+        }
+    }
     if (unread_ && i >= 0 && i < values_.size()) {
         const UnreadText span = unreadTexts()[i];
         if (span.length >= 0)

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace db {
 
 // Where each column name of one statement stands, shared by its rows. The
@@ -53,6 +55,14 @@ public:
     };
     Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, QVariantList values,
         QByteArray texts, int unread);
+    // The row a statement stands on, each column read from the statement
+    // when it is first asked for: for a reader that is done with the row
+    // before the statement steps on (see RowSet::readForwardOnly). A copy
+    // reads every column first and stands on its own.
+    Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnIndex> index, sqlite3_stmt* statement,
+        bool utf8);
+    // The statement stepped on: forgets what was read of the row before.
+    void statementStepped();
     Row(const Row& other);
     Row& operator=(const Row& other);
     Row(Row&&) noexcept = default;
@@ -62,7 +72,10 @@ public:
     int columnCount() const { return static_cast<int>(values_.size()); }
     const QString& columnName(int i) const { return names_->at(i); }
     const QVariant& at(int i) const {
-        if (unread_) makeText(i);
+        if (live_)
+            readLive(i);
+        else if (unread_)
+            makeText(i);
         return values_.at(i);
     }
     bool has(const QString& field) const { return indexOf(field) >= 0; }
@@ -94,6 +107,8 @@ private:
     int indexOf(const QString& field) const;
     int indexOfOrFail(const QString& field) const;
     void makeText(int i) const;
+    void readLive(int i) const;
+    // Every column made a value, so that the row can be copied.
     void makeAllTexts() const;
     const UnreadText* unreadTexts() const { return reinterpret_cast<const UnreadText*>(texts_.constData()); }
 
@@ -102,6 +117,12 @@ private:
     mutable QVariantList values_;
     mutable QByteArray texts_;
     mutable int unread_ = 0;
+    // The statement of a row read as its columns are asked for, and which of
+    // them are read.
+    sqlite3_stmt* live_ = nullptr;
+    bool liveUtf8_ = false;
+    mutable std::vector<char> liveRead_;
+    mutable std::vector<int> liveReadList_;
 };
 
 }  // namespace db

@@ -37,9 +37,32 @@ QString positionedQuery(const QString& sql, const QString& field) {
 
 RowSet::RowSet(Database& db, const QString& sql, const Params& params) : db_(&db), sql_(sql), params_(params) {}
 
+void RowSet::readForwardOnly() {
+    if (stmt_ || done_ || !rows_.empty())
+        throw DatabaseError(QStringLiteral("読み始めた行の集まりは読み方を変えられません。"));
+    forwardOnly_ = true;
+}
+
 bool RowSet::fetchTo(int i) const {
-    if (!stmt_ && !done_ && static_cast<int>(rows_.size()) <= i)
-        stmt_ = std::make_unique<Statement>(*db_, sql_, params_);
+    if (!stmt_ && !done_ && fetched() <= i) stmt_ = std::make_unique<Statement>(*db_, sql_, params_);
+    if (forwardOnly_) {
+        // Only the row the statement stands on can be read.
+        if (i < stepped_ - 1 || (done_ && i == stepped_ - 1))
+            throw DatabaseError(QStringLiteral("先に読み終えた行へは戻れません。"));
+        while (stepped_ <= i && !done_) {
+            if (stmt_->step()) {
+                if (stepped_++ == 0)
+                    current_ = stmt_->liveRow();
+                else
+                    current_.statementStepped();
+            } else {
+                done_ = true;
+                current_ = Row();
+                stmt_.reset();
+            }
+        }
+        return i >= 0 && i < stepped_ && !done_;
+    }
     while (static_cast<int>(rows_.size()) <= i && !done_) {
         if (stmt_->step()) {
             rows_.push_back(stmt_->row());
@@ -53,7 +76,7 @@ bool RowSet::fetchTo(int i) const {
 
 bool RowSet::eof() const {
     fetchTo(pos_);
-    return pos_ >= static_cast<int>(rows_.size()) && done_;
+    return pos_ >= fetched() && done_;
 }
 
 bool RowSet::empty() { return !fetchTo(0); }
@@ -77,13 +100,13 @@ void RowSet::movePrevious() {
 
 void RowSet::moveLast() {
     fetchTo(std::numeric_limits<int>::max() - 1);
-    pos_ = static_cast<int>(rows_.size()) - 1;
-    if (rows_.empty()) pos_ = 0;
+    pos_ = fetched() - 1;
+    if (fetched() == 0) pos_ = 0;
 }
 
 int RowSet::recordCount() {
     fetchTo(std::numeric_limits<int>::max() - 1);
-    return static_cast<int>(rows_.size());
+    return fetched();
 }
 
 bool RowSet::findFirst(const Criterion& criterion) { return findFrom(0, criterion); }
@@ -91,7 +114,7 @@ bool RowSet::findFirst(const Criterion& criterion) { return findFrom(0, criterio
 bool RowSet::findNext(const Criterion& criterion) { return findFrom(pos_ < 0 ? 0 : pos_ + 1, criterion); }
 
 bool RowSet::findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds) {
-    const bool untouched = !stmt_ && rows_.empty() && !done_ && pos_ == 0;
+    const bool untouched = !stmt_ && fetched() == 0 && !done_ && pos_ == 0;
     if (untouched && !bounds.empty() && storageClassOf(bounds.front().second) != StorageClass::Null) {
         const QString positioned = positionedQuery(sql_, bounds.front().first);
         if (!positioned.isEmpty()) {
@@ -105,7 +128,7 @@ bool RowSet::findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& b
 
 bool RowSet::findFrom(int first, const Criterion& criterion) {
     for (int i = first; fetchTo(i); ++i) {
-        if (criterion(rows_[i])) {
+        if (criterion(fetchedRow(i))) {
             pos_ = i;
             noMatch_ = false;
             return true;
@@ -121,18 +144,16 @@ RowSet::Bookmark RowSet::bookmark() const {
 }
 
 void RowSet::setBookmark(Bookmark mark) {
-    if (mark < 0 || mark >= static_cast<int>(rows_.size())) {
+    if (forwardOnly_ && mark >= 0 && mark < fetched()) fetchTo(mark);  // fails unless it is the current row
+    if (mark < 0 || mark >= fetched()) {
         throw DatabaseError(QStringLiteral("しおりが正しくありません。"));
     }
     pos_ = mark;
 }
 
 const Row& RowSet::row() const {
-    fetchTo(pos_);
-    if (pos_ < 0 || pos_ >= static_cast<int>(rows_.size())) {
-        throw DatabaseError(QStringLiteral("現在の行がありません。"));
-    }
-    return rows_[pos_];
+    if (!fetchTo(pos_)) throw DatabaseError(QStringLiteral("現在の行がありません。"));
+    return fetchedRow(pos_);
 }
 
 namespace {

@@ -23,6 +23,13 @@ public:
 
     RowSet(Database& db, const QString& sql, const Params& params = {});
 
+    // For a reader that goes through the rows once, forward, and is done with
+    // each row before it moves on (a list filling its page): no row is kept,
+    // and a row's columns are read from the statement only when asked for.
+    // To be asked before the first row is read. Moving back, or to a
+    // bookmark other than the current row, then fails with a DatabaseError.
+    void readForwardOnly();
+
     bool eof() const;  // past the last row (or no rows at all)
     bool empty();
 
@@ -63,12 +70,20 @@ private:
     // Reads rows until index i is cached or the result ends; false at the end.
     bool fetchTo(int i) const;
     bool findFrom(int first, const Criterion& criterion);
+    // The number of rows read so far, and row i of them once fetched.
+    int fetched() const { return forwardOnly_ ? stepped_ : static_cast<int>(rows_.size()); }
+    const Row& fetchedRow(int i) const { return forwardOnly_ ? current_ : rows_[static_cast<std::size_t>(i)]; }
 
     Database* db_;
     QString sql_;
     Params params_;
     mutable std::unique_ptr<Statement> stmt_;
     mutable std::vector<Row> rows_;
+    // Read forward only: the row the statement stands on, and how many rows
+    // it has stepped onto.
+    bool forwardOnly_ = false;
+    mutable Row current_;
+    mutable int stepped_ = 0;
     mutable bool done_ = false;
     int pos_ = 0;  // -1 before the first row, rows_.size() past the last once done
     bool noMatch_ = false;

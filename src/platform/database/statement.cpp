@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "column_values.h"
 #include "connection.h"
 #include "database.h"
 
@@ -244,35 +245,6 @@ void Statement::reset() { sqlite3_reset(stmt_.get()); }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_.get()); }
 
-namespace {
-
-// A column's value through sqlite3_column_value: one call into the
-// connection per column rather than one per question about it. Such a value
-// may be read only on the connection's own thread, which is the only one the
-// layer is used from.
-// A text's UTF-8 bytes. sqlite3_value_text would first copy a text that
-// lies in the file's page, to end it with a NUL that nobody here needs; in a
-// file of UTF-8 texts the stored bytes are the text.
-const char* textBytes(sqlite3_value* v, bool utf8) {
-    return static_cast<const char*>(utf8 ? sqlite3_value_blob(v) : static_cast<const void*>(sqlite3_value_text(v)));
-}
-
-QVariant valueOf(sqlite3_value* v, bool utf8) {
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL:
-            return QVariant();
-        case SQLITE_INTEGER:
-            return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_value_double(v));
-        default: {
-            return QVariant(QString::fromUtf8(textBytes(v, utf8), sqlite3_value_bytes(v)));
-        }
-    }
-}
-
-}  // namespace
-
 QVariant Statement::column(int i) const { return valueOf(sqlite3_column_value(stmt_.get(), i), conn_->utf8Texts == 1); }
 
 QString Statement::text(int i) const {
@@ -284,10 +256,14 @@ QString Statement::text(int i) const {
             return QString::number(static_cast<qlonglong>(sqlite3_value_int64(v)));
         case SQLITE_FLOAT:
             return valueOf(v, false).toString();
-        default:
-            return QString::fromUtf8(textBytes(v, conn_->utf8Texts == 1), sqlite3_value_bytes(v));
+        default: {
+            const char* bytes = textBytes(v, conn_->utf8Texts == 1);  // before the length, which it may change
+            return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
+        }
     }
 }
+
+Row Statement::liveRow() const { return Row(names_, index_, stmt_.get(), conn_->utf8Texts == 1); }
 
 Row Statement::row() const {
     sqlite3_stmt* stmt = stmt_.get();

@@ -42,6 +42,10 @@ public:
     // Advances to the next row; false at the end.
     bool step();
     Row row() const;
+    // The current row, read from the statement as its columns are asked for:
+    // valid until the statement steps on (then Row::statementStepped) or is
+    // released.
+    Row liveRow() const;
     void reset();
 
     // The column's value of the current row, as Row holds it.

@@ -109,23 +109,23 @@ void PagedListGrid::setPageKey(const PageKey& key) {
     pageKey_ = normal;
 }
 
-PageKey PagedListGrid::keyOf(const db::Row& row) const {
-    PageKey key;
-    for (int i = 0; i < static_cast<int>(settings_.keyParts.size()); ++i) {
+void PagedListGrid::keyOf(const db::Row& row, PageKey& key) const {
+    const int parts = static_cast<int>(settings_.keyParts.size());
+    if (key.size() != parts) key = PageKey(parts);
+    for (int i = 0; i < parts; ++i) {
         const KeyPart& part = settings_.keyParts[i];
         switch (part.type) {
             case KeyType::Text:
-                key << row.text(part.field);
+                key[i] = row.text(part.field);
                 break;
             case KeyType::Date:
-                key << row.date(part.field).value_or(db::zeroDate());
+                key[i] = row.date(part.field).value_or(db::zeroDate());
                 break;
             case KeyType::Int16:
-                key << normalised(i, row.integer(part.field));
+                key[i] = normalised(i, row.integer(part.field));
                 break;
         }
     }
-    return key;
 }
 
 bool PagedListGrid::partEmpty(const PageKey& key, int part) const {
@@ -253,6 +253,8 @@ bool PagedListGrid::startListing(Histories histories, const std::optional<PageKe
 bool PagedListGrid::fillPage(FillKind kind) {
     db::Database db;
     db::RowSet rows = settings_.query(db, pageKey_);
+    // A page is read once, row after row, and only the cells it shows.
+    rows.readForwardOnly();
     rowsRead_ = 0;
 
     std::vector<std::pair<QString, QVariant>> bounds;
@@ -300,19 +302,19 @@ bool PagedListGrid::fillPage(FillKind kind) {
     };
     const QuietCells quiet(*grid_);
     const EmptyTheRest emptyTheRest{*grid_, written, cols, inPlace};
-    // The page key ends as the key of the last row shown; it is worked out
-    // for the first row and, after the loop, for that last one only.
-    std::optional<db::RowSet::Bookmark> lastShown;
+    // The page key ends as the key of the last row shown; the key of each
+    // row shown is written over the one before.
+    PageKey lastShown;
     while (!rows.eof()) {
         const db::Row& row = rows.row();
         ++rowsRead_;
         if (!settings_.counts || settings_.counts(row)) {
             ++rowCount_;
             if (rowCount_ > kRowsPerPage) break;  // counted, not shown: a page follows
-            lastShown = rows.bookmark();
+            keyOf(row, lastShown);
             rowsShown_ = rowCount_;
             if (rowCount_ == 1) {
-                pageKey_ = keyOf(row);
+                pageKey_ = lastShown;
                 addPageKey(startKeys_);
             }
             RowCells cells(*grid_, rowCount_, inPlace ? &written[static_cast<std::size_t>(rowCount_ * cols)] : nullptr);
@@ -321,10 +323,7 @@ bool PagedListGrid::fillPage(FillKind kind) {
         }
         rows.moveNext();
     }
-    if (lastShown) {
-        rows.setBookmark(*lastShown);
-        pageKey_ = keyOf(rows.row());
-    }
+    if (!lastShown.isEmpty()) pageKey_ = lastShown;
     addPageKey(endKeys_);
     return true;
 }

@@ -203,7 +203,8 @@ private:
     bool fillPage(FillKind kind);
     bool gridInShape() const;
     void setupHeader();
-    PageKey keyOf(const db::Row& row) const;
+    // The row's key, written into key.
+    void keyOf(const db::Row& row, PageKey& key) const;
     QVariant normalised(int part, const QVariant& value) const;
     bool partEmpty(const PageKey& key, int part) const;
     bool sameKey(const PageKey& a, const PageKey& b) const;
