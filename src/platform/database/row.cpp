@@ -124,21 +124,20 @@ const QVariant& Row::value(const QString& field) const { return at(indexOfOrFail
 
 QString Row::text(const QString& field) const { return textAt(indexOfOrFail(field)); }
 
-qint64 Row::integer(const QString& field) const {
-    const QVariant& v = value(field);
-    return v.isNull() ? 0 : v.toLongLong();
-}
+qint64 Row::integer(const QString& field) const { return integerOf(value(field)); }
 
-QString Row::textAt(int i) const {
-    const QVariant& v = at(i);
+QString Row::textAt(int i) const { return textOf(at(i)); }
+
+qint64 Row::integerAt(int i) const { return integerOf(at(i)); }
+
+QString Row::textOf(const QVariant& v) {
     if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    // A list writes numbers (household numbers, flags) row after row.
+    if (v.typeId() == QMetaType::LongLong) return QString::number(*static_cast<const qlonglong*>(v.constData()));
     return v.isNull() ? QString() : v.toString();
 }
 
-qint64 Row::integerAt(int i) const {
-    const QVariant& v = at(i);
-    return v.isNull() ? 0 : v.toLongLong();
-}
+qint64 Row::integerOf(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
 namespace {
 
@@ -189,7 +188,10 @@ std::optional<QDate> Row::dateAt(int i) const {
         if (span.length >= 0)
             if (const auto d = plainIsoDate(texts_.constData() + span.offset, span.length)) return *d;
     }
-    const QVariant& v = at(i);
+    return dateOf(at(i));
+}
+
+std::optional<QDate> Row::dateOf(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
     if (v.typeId() == QMetaType::QString) {
         const QString& text = *static_cast<const QString*>(v.constData());

@@ -96,6 +96,10 @@ public:
     qint64 integerAt(int i) const;
     std::optional<QDate> dateAt(int i) const;
     bool isNullAt(int i) const { return at(i).isNull(); }
+    // A value of a row as text(), integer() and date() read it.
+    static QString textOf(const QVariant& value);
+    static qint64 integerOf(const QVariant& value);
+    static std::optional<QDate> dateOf(const QVariant& value);
     // The places of a record's fields in this row, or null when the row
     // knows its columns only by name.
     const std::vector<int>* positionsOf(const void* list, int count,

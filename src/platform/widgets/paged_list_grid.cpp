@@ -109,23 +109,30 @@ void PagedListGrid::setPageKey(const PageKey& key) {
     pageKey_ = normal;
 }
 
-void PagedListGrid::keyOf(const db::Row& row, PageKey& key) const {
+void PagedListGrid::keyValuesOf(const db::Row& row, PageKey& values) const {
     const int parts = static_cast<int>(settings_.keyParts.size());
-    if (key.size() != parts) key = PageKey(parts);
-    for (int i = 0; i < parts; ++i) {
-        const KeyPart& part = settings_.keyParts[i];
-        switch (part.type) {
+    if (values.size() != parts) values = PageKey(parts);
+    for (int i = 0; i < parts; ++i) values[i] = row.value(settings_.keyParts[i].field);
+}
+
+PageKey PagedListGrid::keyFromValues(const PageKey& values) const {
+    PageKey key;
+    key.reserve(values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        switch (settings_.keyParts[i].type) {
             case KeyType::Text:
-                key[i] = row.text(part.field);
+                key << db::Row::textOf(v);
                 break;
             case KeyType::Date:
-                key[i] = row.date(part.field).value_or(db::zeroDate());
+                key << db::Row::dateOf(v).value_or(db::zeroDate());
                 break;
             case KeyType::Int16:
-                key[i] = normalised(i, row.integer(part.field));
+                key << normalised(i, db::Row::integerOf(v));
                 break;
         }
     }
+    return key;
 }
 
 bool PagedListGrid::partEmpty(const PageKey& key, int part) const {
@@ -302,8 +309,8 @@ bool PagedListGrid::fillPage(FillKind kind) {
     };
     const QuietCells quiet(*grid_);
     const EmptyTheRest emptyTheRest{*grid_, written, cols, inPlace};
-    // The page key ends as the key of the last row shown; the key of each
-    // row shown is written over the one before.
+    // The page key ends as the key of the last row shown: the values of each
+    // row shown are kept over those of the one before.
     PageKey lastShown;
     while (!rows.eof()) {
         const db::Row& row = rows.row();
@@ -311,10 +318,10 @@ bool PagedListGrid::fillPage(FillKind kind) {
         if (!settings_.counts || settings_.counts(row)) {
             ++rowCount_;
             if (rowCount_ > kRowsPerPage) break;  // counted, not shown: a page follows
-            keyOf(row, lastShown);
+            keyValuesOf(row, lastShown);
             rowsShown_ = rowCount_;
             if (rowCount_ == 1) {
-                pageKey_ = lastShown;
+                pageKey_ = keyFromValues(lastShown);
                 addPageKey(startKeys_);
             }
             RowCells cells(*grid_, rowCount_, inPlace ? &written[static_cast<std::size_t>(rowCount_ * cols)] : nullptr);
@@ -323,7 +330,7 @@ bool PagedListGrid::fillPage(FillKind kind) {
         }
         rows.moveNext();
     }
-    if (!lastShown.isEmpty()) pageKey_ = lastShown;
+    if (!lastShown.isEmpty()) pageKey_ = keyFromValues(lastShown);
     addPageKey(endKeys_);
     return true;
 }

@@ -203,8 +203,10 @@ private:
     bool fillPage(FillKind kind);
     bool gridInShape() const;
     void setupHeader();
-    // The row's key, written into key.
-    void keyOf(const db::Row& row, PageKey& key) const;
+    // The row's values of the key's fields, written into values, and the key
+    // they make.
+    void keyValuesOf(const db::Row& row, PageKey& values) const;
+    PageKey keyFromValues(const PageKey& values) const;
     QVariant normalised(int part, const QVariant& value) const;
     bool partEmpty(const PageKey& key, int part) const;
     bool sameKey(const PageKey& a, const PageKey& b) const;
