@@ -123,15 +123,19 @@ public:
         // Opened for its keys as the catalogue gives them; a file without the
         // index is refused as any table opened through it is.
         const db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-        QStringList fields, marks, keys;
-        for (const Column<MemorialService>& c : serviceColumns()) {
-            fields << db::quoteIdentifier(c.name);
-            marks << QStringLiteral("?");
-        }
+        static const QString insert = [] {
+            QStringList fields, marks;
+            for (const Column<MemorialService>& c : serviceColumns()) {
+                fields << db::quoteIdentifier(c.name);
+                marks << QStringLiteral("?");
+            }
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(db::quoteIdentifier(tbl_hohyo), fields.join(QStringLiteral(", ")),
+                     marks.join(QStringLiteral(", ")));
+        }();
+        QStringList keys;
         for (const QString& k : table.keys()) keys << db::quoteIdentifier(k);
-        sql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO NOTHING")
-                   .arg(db::quoteIdentifier(tbl_hohyo), fields.join(QStringLiteral(", ")),
-                        marks.join(QStringLiteral(", ")), keys.join(QStringLiteral(", ")));
+        sql_ = insert + QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(keys.join(QStringLiteral(", ")));
     }
 
     bool add(const MemorialService& s) {
