@@ -112,11 +112,13 @@ QVariant storedMember(const T& value) {
 }
 
 // Adds every column of the service unless a row with its key in
-// idxhoy_hohyo is there already, which SQLite tells by adding nothing. A row
-// that breaks a CHECK (a date past 9999) is still refused as an error, not
-// taken for one already there. The key's parts never hold NULL here (the
-// number is a number, a name without value is the empty text), so the unique
-// index finds a service exactly where a seek of the key would.
+// idxhoy_hohyo is there already, which SQLite tells by adding nothing. The
+// unique index meets such a row exactly where a seek "=" of the key would:
+// the number always holds a number and a name without value is written and
+// sought as the empty text, so no part of the key is NULL (which the index
+// takes for unequal to everything), but for a date without value, which no
+// seek of it found either. A row that breaks a CHECK (a date past 9999) is
+// still refused as an error, not taken for one already there.
 class ScheduledServiceAdd {
 public:
     explicit ScheduledServiceAdd(db::Database& db) : db_(db) {
