@@ -1,6 +1,8 @@
 #include "memorial_services.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "households.h"
 
@@ -97,11 +99,62 @@ QDate memorialServiceDate(const QDate& deathDate, const MemorialServiceRule& rul
                                                        : deathDate.addYears(rule.amount);
 }
 
-bool addMemorialService(db::Database& db, const ScheduledPerson& person, const QString& name, const QDate& date,
-                        const QDate& today) {
-    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-    table.seek(QStringLiteral("="), {person.householdNo, person.deceasedName, date});
-    if (!table.noMatch()) return false;
+namespace {
+
+// A record's value as its column stores it; an optional text without a
+// value stays NULL, as a field left out of an added row does.
+template <class T>
+QVariant storedMember(const T& value) {
+    if constexpr (std::is_same_v<T, std::optional<QString>>)
+        return value ? detail::storedValue(*value) : QVariant();
+    else
+        return detail::storedValue(value);
+}
+
+// Adds every column of the service unless a row with its key in
+// idxhoy_hohyo is there already, which SQLite tells by adding nothing. The
+// unique index meets such a row exactly where a seek "=" of the key would:
+// the number always holds a number and a name without value is written and
+// sought as the empty text, so no part of the key is NULL (which the index
+// takes for unequal to everything), but for a date without value, which no
+// seek of it found either. A row that breaks a CHECK (a date past 9999) is
+// still refused as an error, not taken for one already there.
+class ScheduledServiceAdd {
+public:
+    explicit ScheduledServiceAdd(db::Database& db) : db_(db) {
+        // Opened for its keys as the catalogue gives them; a file without the
+        // index is refused as any table opened through it is.
+        const db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
+        static const QString insert = [] {
+            QStringList fields, marks;
+            for (const Column<MemorialService>& c : serviceColumns()) {
+                fields << db::quoteIdentifier(c.name);
+                marks << QStringLiteral("?");
+            }
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(db::quoteIdentifier(tbl_hohyo), fields.join(QStringLiteral(", ")),
+                     marks.join(QStringLiteral(", ")));
+        }();
+        QStringList keys;
+        for (const QString& k : table.keys()) keys << db::quoteIdentifier(k);
+        sql_ = insert + QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(keys.join(QStringLiteral(", ")));
+    }
+
+    bool add(const MemorialService& s) {
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(serviceColumns().size()));
+        for (const Column<MemorialService>& c : serviceColumns())
+            std::visit([&](auto member) { values << storedMember(s.*member); }, c.member);
+        return db_.execute(sql_, values) == 1;
+    }
+
+private:
+    db::Database& db_;
+    QString sql_;
+};
+
+MemorialService scheduledService(const ScheduledPerson& person, const QString& name, const QDate& date,
+                                 const QDate& today) {
     MemorialService s;
     s.tblhoy_no = person.householdNo;
     s.tblhoy_danknameg = person.householdName;
@@ -120,17 +173,22 @@ bool addMemorialService(db::Database& db, const ScheduledPerson& person, const Q
     s.tblhoy_tsuchi_s = NoticeFlag::NotNoticed;
     s.tblhoy_add_ymd = today;
     // The booked, performed and notice dates stay without a value.
-    table.addNew();
-    setFields(table, s);
-    table.update();
-    return true;
+    return s;
+}
+
+}  // namespace
+
+bool addMemorialService(db::Database& db, const ScheduledPerson& person, const QString& name, const QDate& date,
+                        const QDate& today) {
+    return ScheduledServiceAdd(db).add(scheduledService(person, name, date, today));
 }
 
 QStringList generateMemorialSchedule(db::Database& db, const ScheduledPerson& person, const QDate& today) {
     QStringList skipped;
     db::Transaction transaction(db);
+    ScheduledServiceAdd add(db);
     for (const MemorialServiceRule& rule : memorialServiceRules()) {
-        if (!addMemorialService(db, person, rule.name, memorialServiceDate(person.deathDate, rule), today))
+        if (!add.add(scheduledService(person, rule.name, memorialServiceDate(person.deathDate, rule), today)))
             skipped << rule.name;
     }
     transaction.commit();

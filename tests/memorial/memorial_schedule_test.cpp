@@ -1,6 +1,7 @@
 #include <database/database.h>
 #include <hand_over_record.h>
 #include <memorial_schedule.h>
+#include <memorial_services.h>
 
 #include <QDate>
 #include <QStringList>
@@ -164,6 +165,75 @@ TEST_F(MemorialScheduleTest, AServiceOnAStandardDateKeepsItsPlaceAndTheOthersAre
     const QStringList names = servicesOf(QStringLiteral("山田一郎"), QStringLiteral("tblhoy_kaiki_mei"));
     EXPECT_EQ(names.size(), 14);
     EXPECT_EQ(names.value(3), QStringLiteral("手入力"));
+}
+
+// A row already in the file on the 3回忌 date (2010-01-10) or beside it, and
+// whether the schedule takes it for the person's own: a service is passed
+// over exactly when the number, the secular name and the date are the same,
+// whatever the household name; an empty name and a name without value (rows
+// of old files) are not the same name.
+struct ExistingRowCase {
+    const char* label;
+    QString deceasedName;  // handed over for the schedule
+    const char* row;       // the row in the file: number, household, person, date
+    bool passedOver;       // the 3回忌 is not written and is named
+};
+
+std::ostream& operator<<(std::ostream& out, const ExistingRowCase& c) { return out << c.label; }
+
+const std::vector<ExistingRowCase> kExistingRows = {
+    {"SamePersonUnderAnotherHouseholdName", QStringLiteral("山田一郎"), "7, '旧山田', '山田一郎', '2010-01-10'", true},
+    {"AnotherHouseholdNumber", QStringLiteral("山田一郎"), "8, '山田', '山田一郎', '2010-01-10'", false},
+    {"TheDayBefore", QStringLiteral("山田一郎"), "7, '山田', '山田一郎', '2010-01-09'", false},
+    {"ServiceWithoutDate", QStringLiteral("山田一郎"), "7, '山田', '山田一郎', NULL", false},
+    {"RowWithoutName", QStringLiteral("山田一郎"), "7, '山田', NULL, '2010-01-10'", false},
+    {"NoNameMeetsEmptyName", QString(), "7, '山田', '', '2010-01-10'", true},
+    {"EmptyNameMeetsEmptyName", QStringLiteral(""), "7, '山田', '', '2010-01-10'", true},
+    {"NoNameMeetsRowWithoutName", QString(), "7, '山田', NULL, '2010-01-10'", false},
+    {"EmptyNameMeetsRowWithoutName", QStringLiteral(""), "7, '山田', NULL, '2010-01-10'", false},
+};
+
+class ExistingRow : public MemorialScheduleTest, public ::testing::WithParamInterface<ExistingRowCase> {};
+
+TEST_P(ExistingRow, IsPassedOverOnlyWhenItIsThePersonsServiceOnThatDate) {
+    const ExistingRowCase& c = GetParam();
+    sql(QStringLiteral("INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_danknameg, tblhoy_zokunameg, tblhoy_kaiki_yymd, "
+                       "tblhoy_kaiki_mei) VALUES (%1, '手入力')")
+            .arg(QString::fromUtf8(c.row)));
+    HandOverRecord.DeceasedName = c.deceasedName;
+    法要登録::GenerateMemorialSchedule();
+
+    std::vector<QString> expected;
+    if (c.passedOver) expected.push_back(QStringLiteral("既に法要の3回忌は登録されています確認してください"));
+    EXPECT_EQ(messages_.texts(), expected);
+    // The person's services are written under the name as the empty text
+    // when it has none, and the row that was there is left as it was.
+    db::Database db;
+    const QString name = c.deceasedName.isNull() ? QStringLiteral("") : c.deceasedName;
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_hohyo WHERE tblhoy_kaiki_mei <> '手入力' "
+                                       "AND tblhoy_no = 7 AND tblhoy_danknameg = '山田' AND tblhoy_zokunameg = ?"),
+                        {name})
+                  .toInt(),
+              c.passedOver ? 13 : 14);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_hohyo WHERE tblhoy_kaiki_mei = '手入力'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_hohyo")).toInt(), c.passedOver ? 14 : 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExistingRow, ::testing::ValuesIn(kExistingRows),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A service dated past the year 9999 does not fit the file: the schedule is
+// refused as a whole with the layer's error, and no service is taken for one
+// already there.
+TEST_F(MemorialScheduleTest, AServiceThatDoesNotFitTheFileRefusesTheWholeSchedule) {
+    records::ScheduledPerson person;
+    person.householdNo = 7;
+    person.householdName = QStringLiteral("山田");
+    person.deceasedName = QStringLiteral("山田一郎");
+    person.deathDate = QDate(9800, 6, 1);
+    db::Database db;
+    EXPECT_THROW(records::generateMemorialSchedule(db, person, QDate(2024, 1, 1)), db::DatabaseError);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_hohyo")).toInt(), 0);
 }
 
 TEST_F(MemorialScheduleTest, RemovalPassesOverAServiceUnderAnotherHouseholdName) {
