@@ -6,8 +6,9 @@
 // prepared once, reading the same rows and the same columns into the same
 // values and no more. Before an operation is timed, both sides run once and
 // their results are compared; a mismatch stops the run. The two are then
-// timed in alternating batches in one run, and the run ends with one line
-// per operation and size:
+// timed in 15 rounds of two batches, one of each side, the side that starts
+// a round alternating, and the run ends with one line per operation and
+// size, the median of the rounds' ratios:
 //
 //   RATIO <operation> <size> <project/floor>
 //
@@ -684,7 +685,11 @@ void compare(const std::string& operation, int size, const Side& project, const 
     // Batches of about 20 ms of the floor.
     const double once = secondsFor(f, 3);
     const int times = std::max(1, static_cast<int>(0.02 / std::max(once, 1e-9)));
-    std::vector<double> pt, ft;
+    // The ratio is the median of each round's two batches, run one right
+    // after the other, so that a change of the machine's speed during the
+    // run (seen here: the same batch a third faster or slower from one
+    // second to the next) falls on both sides of a round alike.
+    std::vector<double> pt, ft, rt;
     for (int round = 0; round < 15; ++round) {
         if (round % 2) {
             pt.push_back(secondsFor(p, times));
@@ -693,12 +698,13 @@ void compare(const std::string& operation, int size, const Side& project, const 
             ft.push_back(secondsFor(f, times));
             pt.push_back(secondsFor(p, times));
         }
+        rt.push_back(pt.back() / ft.back());
     }
     const double mp = median(pt);
     const double mf = median(ft);
     std::printf("%-22s %9d  project %10.2f us  floor %10.2f us\n", operation.c_str(), size, mp * 1e6, mf * 1e6);
     std::fflush(stdout);
-    ratios().push_back({operation, size, mp / mf});
+    ratios().push_back({operation, size, median(rt)});
 }
 
 void compareOn(const Dataset& d) {
@@ -866,7 +872,7 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
     }
 
-    std::printf("\nProject and floor, interleaved (median of 15 batches):\n");
+    std::printf("\nProject and floor, interleaved (medians of 15 batches):\n");
     for (const Dataset& d : sets) compareOn(d);
     const bool peakToo = onlyOperation().empty() || onlyOperation() == "kana-list";
     const double peak = peakToo ? measurePeak(sets[1]) : 0;

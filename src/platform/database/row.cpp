@@ -1,5 +1,7 @@
 #include "row.h"
 
+#include <algorithm>
+
 #include "column_values.h"
 #include "database_error.h"
 
@@ -52,21 +54,20 @@ Row::Row(std::shared_ptr<const QStringList> names, std::shared_ptr<const ColumnI
       values_(names_ ? names_->size() : 0),
       live_(statement),
       liveUtf8_(utf8),
-      liveRead_(static_cast<std::size_t>(values_.size()), 0) {}
+      liveReadAt_(static_cast<std::size_t>(values_.size()), 0) {}
 
+// A value read for an earlier row stays until its column is read again.
 void Row::statementStepped() {
-    for (const int i : liveReadList_) {
-        values_[i] = QVariant();
-        liveRead_[static_cast<std::size_t>(i)] = 0;
-    }
-    liveReadList_.clear();
+    if (++liveStep_ != 0) return;
+    // Wrapped round: every column counts as unread again.
+    std::fill(liveReadAt_.begin(), liveReadAt_.end(), 0);
+    liveStep_ = 1;
 }
 
 void Row::readLive(int i) const {
-    if (i < 0 || i >= values_.size() || liveRead_[static_cast<std::size_t>(i)]) return;
+    if (i < 0 || i >= values_.size() || liveReadAt_[static_cast<std::size_t>(i)] == liveStep_) return;
     values_[i] = valueOf(sqlite3_column_value(live_, i), liveUtf8_);
-    liveRead_[static_cast<std::size_t>(i)] = 1;
-    liveReadList_.push_back(i);
+    liveReadAt_[static_cast<std::size_t>(i)] = liveStep_;
 }
 
 // A copy makes every text first, so that two rows never share values that
@@ -85,8 +86,7 @@ Row& Row::operator=(const Row& other) {
     texts_.clear();
     unread_ = 0;
     live_ = nullptr;
-    liveRead_.clear();
-    liveReadList_.clear();
+    liveReadAt_.clear();
     return *this;
 }
 
@@ -176,7 +176,7 @@ std::optional<QDate> Row::date(const QString& field) const {
 
 std::optional<QDate> Row::dateAt(int i) const {
     // A date of a row read from its statement is read from its bytes.
-    if (live_ && i >= 0 && i < values_.size() && !liveRead_[static_cast<std::size_t>(i)]) {
+    if (live_ && i >= 0 && i < values_.size() && liveReadAt_[static_cast<std::size_t>(i)] != liveStep_) {
         sqlite3_value* v = sqlite3_column_value(live_, i);
         if (sqlite3_value_type(v) == SQLITE_TEXT) {
             const char* text = textBytes(v, liveUtf8_);  // before the length, which it may change

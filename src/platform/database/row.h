@@ -121,12 +121,12 @@ private:
     mutable QVariantList values_;
     mutable QByteArray texts_;
     mutable int unread_ = 0;
-    // The statement of a row read as its columns are asked for, and which of
-    // them are read.
+    // The statement of a row read as its columns are asked for, which row of
+    // it this is, and for each column the row it was last read for.
     sqlite3_stmt* live_ = nullptr;
     bool liveUtf8_ = false;
-    mutable std::vector<char> liveRead_;
-    mutable std::vector<int> liveReadList_;
+    unsigned liveStep_ = 1;
+    mutable std::vector<unsigned> liveReadAt_;
 };
 
 }  // namespace db
