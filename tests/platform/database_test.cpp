@@ -2,6 +2,7 @@
 #include <database/indexed_table.h>
 #include <database/row_set.h>
 #include <new_database.h>
+#include <schema_text.h>
 #include <sqlite3.h>
 
 #include <QFile>
@@ -461,6 +462,42 @@ TEST_F(OpeningTest, AFileReplacedBetweenOperationsIsTheOneRead) {
     ASSERT_TRUE(QFile::remove(dbPath()));
     ASSERT_TRUE(QFile::rename(other, dbPath()));
     EXPECT_EQ(scalar("SELECT count(*) FROM tbl_danka").toInt(), 0);
+}
+
+// A file made by another tool may keep its texts as UTF-16: every way of
+// reading a row gives each text whole, whatever its length.
+TEST_F(OpeningTest, AFileOfUtf16TextsReadsEveryTextWhole) {
+    ASSERT_TRUE(QFile::remove(dbPath()));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dbPath()).constData(), &other), SQLITE_OK);
+    const QByteArray script = QByteArray("PRAGMA encoding = 'UTF-16le'; BEGIN;\n") + kSchemaSql + "\nCOMMIT;";
+    ASSERT_EQ(sqlite3_exec(other, script.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const QString address = "東京都世田谷区北烏山九丁目二十一番地𠮷野ハイツ";
+    sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_jyusho1, tbldnk_tel) "
+        "VALUES (7, 0, '山田', 'ﾔﾏﾀﾞ', '" +
+        address + "', 'a')");
+    const QStringList expected{"山田", "ﾔﾏﾀﾞ", address, "a"};
+    const QStringList fields{"tbldnk_nameg", "tbldnk_namek", "tbldnk_jyusho1", "tbldnk_tel"};
+    auto texts = [&](const db::Row& row) {
+        QStringList read;
+        for (const QString& f : fields) read << row.text(f);
+        return read;
+    };
+    Database db;
+    IndexedTable table(db, "tbl_danka", "idxdnk_no");
+    table.seek("=", {7, 0});
+    ASSERT_FALSE(table.noMatch());
+    EXPECT_EQ(texts(table.row()), expected);
+    RowSet kept(db, "SELECT * FROM tbl_danka");
+    EXPECT_EQ(texts(kept.row()), expected);
+    RowSet forward(db, "SELECT * FROM tbl_danka");
+    forward.readForwardOnly();
+    EXPECT_EQ(texts(forward.row()), expected);
+    db::Statement stmt(db, "SELECT tbldnk_jyusho1 FROM tbl_danka");
+    ASSERT_TRUE(stmt.step());
+    EXPECT_EQ(stmt.text(0), address);
+    EXPECT_EQ(stmt.column(0).toString(), address);
 }
 
 TEST_F(OpeningTest, FileLockedByAnotherProgramIsReportedAfterAShortWait) {

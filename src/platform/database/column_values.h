@@ -26,7 +26,7 @@ inline QVariant valueOf(sqlite3_value* v, bool utf8) {
         case SQLITE_FLOAT:
             return QVariant(sqlite3_value_double(v));
         default: {
-            const char* text = textBytes(v, utf8);  // before the length, which it may change
+            const char* text = textBytes(v, utf8);
             return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
         }
     }

@@ -179,7 +179,7 @@ std::optional<QDate> Row::dateAt(int i) const {
     if (live_ && i >= 0 && i < values_.size() && liveReadAt_[static_cast<std::size_t>(i)] != liveStep_) {
         sqlite3_value* v = sqlite3_column_value(live_, i);
         if (sqlite3_value_type(v) == SQLITE_TEXT) {
-            const char* text = textBytes(v, liveUtf8_);  // before the length, which it may change
+            const char* text = textBytes(v, liveUtf8_);
             if (const auto d = plainIsoDate(text, sqlite3_value_bytes(v))) return *d;
         }
     }

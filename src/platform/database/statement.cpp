@@ -257,7 +257,7 @@ QString Statement::text(int i) const {
         case SQLITE_FLOAT:
             return valueOf(v, false).toString();
         default: {
-            const char* bytes = textBytes(v, conn_->utf8Texts == 1);  // before the length, which it may change
+            const char* bytes = textBytes(v, conn_->utf8Texts == 1);
             return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
         }
     }
