@@ -16,10 +16,10 @@ ColumnIndex::ColumnIndex(const QStringList& names) : names_(names) {
 
 int ColumnIndex::find(const QString& field) const {
     const QChar* storage = field.constData();
-    for (const auto& [seen, at] : recent_)
-        if (seen == storage && at >= 0 && names_.at(at) == field) return at;
+    auto& slot = recent_[(reinterpret_cast<quintptr>(storage) >> 4) % recent_.size()];
+    if (slot.first == storage && names_.at(slot.second) == field) return slot.second;
     const int at = positions_.value(field, -1);
-    if (at >= 0) recent_[next_++ % recent_.size()] = {storage, at};
+    if (at >= 0) slot = {storage, at};
     return at;
 }
 

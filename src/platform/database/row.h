@@ -31,8 +31,9 @@ public:
 private:
     QStringList names_;
     QHash<QString, int> positions_;
-    mutable std::array<std::pair<const QChar*, int>, 8> recent_{};
-    mutable unsigned next_ = 0;
+    // Field names seen before, by their storage: a list reads a dozen or two
+    // fields of each row, each name mostly one constant.
+    mutable std::array<std::pair<const QChar*, int>, 64> recent_{};
     mutable std::vector<std::pair<const void*, std::vector<int>>> layouts_;
 };
 
