@@ -8,7 +8,7 @@
 // its window, lets Qt paint it, reports its resident memory and ends. The
 // three are started in turn, 15 times each, and the run ends with
 //
-//   RATIO startup-to-menu 1 <program/one-button window>   (medians of the wall time)
+//   RATIO startup-to-menu 1 <program/one-button window>   (median of the rounds' ratios of the wall time)
 //   RATIO startup-to-menu-vs-same-widgets 1 <program/the menu's widgets in plain Qt>
 //   RATIO menu-memory-MiB 1 <program - one-button window>  (medians of the resident memory)
 #include <database/database.h>
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     runChild(menu);
     runChild(button);
     runChild(same);
-    std::vector<double> menuTimes, buttonTimes, sameTimes, menuMemory, buttonMemory;
+    std::vector<double> menuTimes, buttonTimes, sameTimes, menuMemory, buttonMemory, toButton, toSame;
     // Each round starts the three in turn, a different one first.
     const QStringList* const orders[3][3] = {{&menu, &button, &same}, {&button, &same, &menu}, {&same, &menu, &button}};
     for (int round = 0; round < 15; ++round) {
@@ -167,14 +167,18 @@ int main(int argc, char** argv) {
                 sameTimes.push_back(r.seconds);
             }
         }
+        // Each round's own ratios: the machine's speed changes from second to
+        // second, and the three starts of a round share it.
+        toButton.push_back(menuTimes.back() / buttonTimes.back());
+        toSame.push_back(menuTimes.back() / sameTimes.back());
     }
     std::printf(
         "start to menu %8.1f ms, %6.1f MiB; one-button window %8.1f ms, %6.1f MiB; "
         "the menu's widgets in plain Qt %8.1f ms\n",
         median(menuTimes) * 1e3, median(menuMemory) / 1024, median(buttonTimes) * 1e3, median(buttonMemory) / 1024,
         median(sameTimes) * 1e3);
-    std::printf("RATIO startup-to-menu 1 %.2f\n", median(menuTimes) / median(buttonTimes));
-    std::printf("RATIO startup-to-menu-vs-same-widgets 1 %.2f\n", median(menuTimes) / median(sameTimes));
+    std::printf("RATIO startup-to-menu 1 %.2f\n", median(toButton));
+    std::printf("RATIO startup-to-menu-vs-same-widgets 1 %.2f\n", median(toSame));
     std::printf("RATIO menu-memory-MiB 1 %.0f\n", (median(menuMemory) - median(buttonMemory)) / 1024);
     return 0;
 }
