@@ -14,8 +14,8 @@
 #include "counters.h"
 #include "record_columns.h"
 
-// The bulk writes and reads of the imports and exports, which go through
-// many rows in one operation: statements written from a record's column
+// The bulk writes and reads (the imports and exports, one person's schedule
+// of services), which go through many rows in one operation: statements written from a record's column
 // template (one SQL text per kind of statement, the values always bound),
 // and number issuing that passes over numbers in use.
 namespace records::detail {

@@ -1,9 +1,8 @@
 #include "memorial_services.h"
 
 #include <algorithm>
-#include <type_traits>
-#include <variant>
 
+#include "bulk_rows.h"
 #include "households.h"
 
 namespace records {
@@ -101,16 +100,6 @@ QDate memorialServiceDate(const QDate& deathDate, const MemorialServiceRule& rul
 
 namespace {
 
-// A record's value as its column stores it; an optional text without a
-// value stays NULL, as a field left out of an added row does.
-template <class T>
-QVariant storedMember(const T& value) {
-    if constexpr (std::is_same_v<T, std::optional<QString>>)
-        return value ? detail::storedValue(*value) : QVariant();
-    else
-        return detail::storedValue(value);
-}
-
 // Adds every column of the service unless a row with its key in
 // idxhoy_hohyo is there already, which SQLite tells by adding nothing. The
 // unique index meets such a row exactly where a seek "=" of the key would:
@@ -125,16 +114,7 @@ public:
         // Opened for its keys as the catalogue gives them; a file without the
         // index is refused as any table opened through it is.
         const db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-        static const QString insert = [] {
-            QStringList fields, marks;
-            for (const Column<MemorialService>& c : serviceColumns()) {
-                fields << db::quoteIdentifier(c.name);
-                marks << QStringLiteral("?");
-            }
-            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(db::quoteIdentifier(tbl_hohyo), fields.join(QStringLiteral(", ")),
-                     marks.join(QStringLiteral(", ")));
-        }();
+        static const QString insert = detail::insertSql(tbl_hohyo, serviceColumns());
         QStringList keys;
         for (const QString& k : table.keys()) keys << db::quoteIdentifier(k);
         sql_ = insert + QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(keys.join(QStringLiteral(", ")));
@@ -143,8 +123,7 @@ public:
     bool add(const MemorialService& s) {
         QVariantList values;
         values.reserve(static_cast<qsizetype>(serviceColumns().size()));
-        for (const Column<MemorialService>& c : serviceColumns())
-            std::visit([&](auto member) { values << storedMember(s.*member); }, c.member);
+        for (const Column<MemorialService>& c : serviceColumns()) values << detail::boundValue(s, c);
         return db_.execute(sql_, values) == 1;
     }
 
