@@ -85,7 +85,7 @@ private:
     mutable Row current_;
     mutable int stepped_ = 0;
     mutable bool done_ = false;
-    int pos_ = 0;  // -1 before the first row, rows_.size() past the last once done
+    int pos_ = 0;  // -1 before the first row, fetched() past the last once done
     bool noMatch_ = false;
 };
 
