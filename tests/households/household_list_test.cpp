@@ -9,14 +9,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QToolTip>
 
 #include "stub_screen.h"
 #include "test_support.h"
@@ -202,14 +200,8 @@ TEST_F(HouseholdListTest, AddressCutShortShowsWholeAsItsTip) {
     ASSERT_EQ(cell(grid, 0, 5), address);
     ASSERT_GT(QFontMetrics(grid->font()).horizontalAdvance(address), grid->columnWidth(5));
 
-    auto tipOver = [grid](int column) {
-        const QPoint at = grid->visualRect(grid->model()->index(0, column)).center();
-        QHelpEvent rest(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(grid->viewport(), &rest);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
-    EXPECT_EQ(tipOver(4), QString());
-    EXPECT_EQ(tipOver(5), address);
+    EXPECT_EQ(tipOver(grid, 0, 4), QString());
+    EXPECT_EQ(tipOver(grid, 0, 5), address);
 }
 
 TEST_F(HouseholdListTest, RowOnTabSaHandsOverItsNumberAndNameToTheHub) {

@@ -3,12 +3,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QToolTip>
 #include <functional>
+
+#include "test_support.h"
 
 namespace {
 
@@ -41,9 +41,6 @@ TEST(ResultGrid, FittedToItsColumnsItShowsThemAllAndTheRowsAskedFor) {
         << "viewport " << view->viewport()->height() << " px, rows of " << rowHeight << " px";
 }
 
-// A cell without an alignment of its own is right-aligned only when its
-// text is a number: optional blanks and sign, digits plain or grouped in
-// threes by commas, an optional fraction.
 // A cell written outside a page fill is repainted: the view hears of that
 // cell, and of nothing when the write changes nothing.
 TEST(ResultGrid, EachCellWriteTellsTheViewOfThatCell) {
@@ -104,6 +101,9 @@ TEST(ResultGrid, AWidthSetAgainIsTheColumnsWidth) {
     }
 }
 
+// A cell without an alignment of its own is right-aligned only when its
+// text is a number: optional blanks and sign, digits plain or grouped in
+// threes by commas, an optional fraction.
 TEST(ResultGrid, GeneralAlignmentRightAlignsNumbersOnly) {
     struct Case {
         const char16_t* text;
@@ -132,15 +132,6 @@ TEST(ResultGrid, GeneralAlignmentRightAlignsNumbersOnly) {
 }  // namespace
 
 namespace {
-
-// The tip the view shows after the pointer rests on the cell's centre;
-// empty when none is shown.
-QString tipOver(QTableWidget* view, int tableRow, int col) {
-    const QPoint at = view->visualRect(view->model()->index(tableRow, col)).center();
-    QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view->viewport(), &rest);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
 
 // A cell too narrow for its text shows the whole text as its tip; one that
 // shows its text whole has none. (The cell that fits is asked first: a tip

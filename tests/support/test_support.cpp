@@ -6,11 +6,14 @@
 #include <screens/screen_registry.h>
 #include <sqlite3.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 void DbTest::SetUp() {
     previousDir_ = QDir::currentPath();
@@ -139,4 +142,11 @@ void TroubledFile::restore() {
             writeInPlace(path_, bytes_);
             break;
     }
+}
+
+QString tipOver(QAbstractItemView* view, int row, int column) {
+    const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+    QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }

@@ -62,3 +62,9 @@ void typeInto(QLineEdit* edit, const QString& text);
 
 // Closes every open screen and forgets the registered factories and hook.
 void resetScreens();
+
+class QAbstractItemView;
+
+// The tip a view shows after the pointer rests on the centre of the cell at
+// (row, column) of its model; empty when none is shown.
+QString tipOver(QAbstractItemView* view, int row, int column);
