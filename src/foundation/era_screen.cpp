@@ -41,8 +41,7 @@ QPushButton* button(QWidget* parent, const QString& caption) {
     Label1 = field_style::makeLabel(this, QStringLiteral("年号名"), QStringLiteral("Label1"));
     Label2 = field_style::makeLabel(this, QStringLiteral("西暦(開始年)"), QStringLiteral("Label2"));
     Label3 = field_style::makeLabel(this, QStringLiteral("      (終了年)"), QStringLiteral("Label3"));
-    fnen_nengo = new QLineEdit(this);
-    fnen_nengo->setObjectName(QStringLiteral("fnen_nengo"));
+    fnen_nengo = field_style::makeEntryBox(this, QStringLiteral("fnen_nengo"), 0, false);
     fnen_nengo->setFixedWidth(QFontMetrics(fnen_nengo->font()).horizontalAdvance(QString(8, QChar(0x3042))) + 12);
     fnen_snen = yearBox(this, QStringLiteral("fnen_snen"));
     field_style::limitTyping(fnen_snen, 4);

@@ -283,4 +283,60 @@ TEST_F(GraveChangeTest, AFeeOfEightDigitsAndLongStoredTextsSurviveAChangeThatCha
     EXPECT_EQ(field(3, "tblhak_biko").toString(), longText);
 }
 
+// Keys in a box holding a stored text longer than its limit: an undo gives
+// back its step's text exactly, typing after it stays limited, and 更新
+// stores what the box shows.
+struct UndoCase {
+    const char* name;
+    const char* box;
+    const char* field;
+    std::function<void(QLineEdit*)> keys;
+    QVariant stored;
+};
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
+
+const QString kLongRemark = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七");  // 27, limit 25
+
+void press(QLineEdit* box, std::initializer_list<Qt::Key> keys) {
+    for (Qt::Key key : keys) QTest::keyClick(box, key);
+}
+void undo(QLineEdit* box) { QTest::keySequence(box, QKeySequence::Undo); }
+void deleteTwiceThenUndo(QLineEdit* box) {
+    press(box, {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Delete});
+    undo(box);
+}
+
+class GraveUndoTest : public GraveChangeTest, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(GraveUndoTest, UndoGivesBackItsStepAndTheStoredTextStaysWithinWhatTheLimitAllows) {
+    const UndoCase& c = GetParam();
+    PlotRow p = plot(3).at("東", "1").of(7).marked("山田家");
+    p.remarks = kLongRemark;
+    p.usageFee = 12345678;
+    addPlot(p);
+    handOverHousehold7();
+    HandOverRecord.GraveNo = 3;
+    openChange();
+    ASSERT_EQ(text("frm13_biko"), kLongRemark);
+    ASSERT_EQ(text("墓地使用料"), "12,345,678");
+    c.keys(box(c.box));
+    messages_.answer(true);
+    click("更新");
+    ASSERT_EQ(texts(), (std::vector<QString>{kAskChange, kChanged})) << utf8(texts());
+    EXPECT_EQ(field(3, c.field).toString().toStdString(), c.stored.toString().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, GraveUndoTest,
+    ::testing::Values(UndoCase{"RemarkUndo", "frm13_biko", "tblhak_biko", deleteTwiceThenUndo, kLongRemark.left(26)},
+                      UndoCase{"RemarkTypingAfterAnUndo", "frm13_biko", "tblhak_biko",
+                               [](QLineEdit* b) {
+                                   press(b, {Qt::Key_Home, Qt::Key_Delete, Qt::Key_End, Qt::Key_Backspace});
+                                   undo(b);
+                                   QTest::keyClicks(b, QString(20, QLatin1Char('9')));
+                               },
+                               kLongRemark.mid(1)},
+                      UndoCase{"FeeUndo", "墓地使用料", "tblhak_shiyo_ryokin", deleteTwiceThenUndo, 1234567}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -510,6 +510,23 @@ TEST_F(HubTest, ChangeRewritesTheLookedUpHouseholdBehindTheNumberGuard) {
     EXPECT_EQ(households(), 1);
 }
 
+// An import stores a note of any length; a change of another box keeps it whole.
+TEST_F(HubTest, ChangeOfTheFaxNumberKeepsANoteLongerThanAnyBoxMaximum) {
+    const QString note(40000, QChar(0x5099));
+    addHousehold(12, 0, "山田");
+    db::Database().execute("UPDATE tbl_danka SET tbldnk_bikou = ? WHERE tbldnk_no1 = 12", {note});
+    HandOverRecord.HouseholdNo = 12;
+    openHub();
+    EXPECT_EQ(box("frm01_biko")->text().size(), note.size());
+    type("frm01_fax", "03-9999-0000");
+    messages_.answer(true);
+    click("更新");
+    expectOnlyMessages({kChangeQuestion, "入力された内容で檀家さんは更新されました。"});
+    EXPECT_EQ(household(12, "tbldnk_fax").toString(), "03-9999-0000");
+    EXPECT_EQ(household(12, "length(tbldnk_bikou)").toInt(), note.size());
+    EXPECT_TRUE(household(12, "tbldnk_bikou").toString() == note);
+}
+
 TEST_F(HubTest, DeleteRemovesOnlyTheHouseholdRow) {
     addHousehold(12, 0, "山田");
     sql("INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_dnknameg, tblkzk_nameg) VALUES (12, '山田', '花子')");

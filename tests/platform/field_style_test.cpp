@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -121,6 +122,111 @@ TEST(FieldStyle, ATypedLimitStopsTypingButNeverCutsWhatTheProgramWrites) {
     QTest::keyClick(box, '1');
     box->insert(QStringLiteral("2345"));
     EXPECT_EQ(box->text(), "123");
+}
+
+// An eight-character fee box holding a text the program wrote, longer than
+// its limit: undo and redo give back each step's text exactly, and typing
+// stays limited after them.
+struct UndoCase {
+    const char* name;
+    std::function<void(QLineEdit*)> keys;
+    QString text;
+};
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.name; }
+
+void press(QLineEdit* box, std::initializer_list<Qt::Key> keys) {
+    for (Qt::Key key : keys) QTest::keyClick(box, key);
+}
+void undo(QLineEdit* box) { QTest::keySequence(box, QKeySequence::Undo); }
+void redo(QLineEdit* box) { QTest::keySequence(box, QKeySequence::Redo); }
+// End, Backspace, Left, Delete: "12,345,67", then "12,345,6".
+void shortenTwice(QLineEdit* box) { press(box, {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Delete}); }
+// Home, Delete, End, Backspace: "2,345,67"; the undo gives "2,345,678".
+void shortenAtBothEndsThenUndo(QLineEdit* box) {
+    press(box, {Qt::Key_Home, Qt::Key_Delete, Qt::Key_End, Qt::Key_Backspace});
+    undo(box);
+}
+
+class UndoInALimitedBox : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(UndoInALimitedBox, GivesBackTheStepsTextAndKeepsTheLimit) {
+    const UndoCase& c = GetParam();
+    const std::unique_ptr<QLineEdit> box(field_style::makeEntryBox(nullptr, QStringLiteral("fee"), 8, true));
+    box->setText(QStringLiteral("12,345,678"));
+    c.keys(box.get());
+    EXPECT_EQ(box->text().toStdString(), c.text.toStdString());
+    EXPECT_TRUE(box->hasAcceptableInput());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, UndoInALimitedBox,
+                         ::testing::Values(UndoCase{"UndoOfTheDelete",
+                                                    [](QLineEdit* b) {
+                                                        shortenTwice(b);
+                                                        undo(b);
+                                                    },
+                                                    "12,345,67"},
+                                           UndoCase{"UndoToTheProgramsText",
+                                                    [](QLineEdit* b) {
+                                                        shortenTwice(b);
+                                                        undo(b);
+                                                        undo(b);
+                                                    },
+                                                    "12,345,678"},
+                                           UndoCase{"RedoShortOfTheLastStep",
+                                                    [](QLineEdit* b) {
+                                                        shortenTwice(b);
+                                                        undo(b);
+                                                        undo(b);
+                                                        redo(b);
+                                                    },
+                                                    "12,345,67"},
+                                           UndoCase{"RedoOfTheLastStepThenTyping",
+                                                    [](QLineEdit* b) {
+                                                        shortenTwice(b);
+                                                        undo(b);
+                                                        undo(b);
+                                                        redo(b);
+                                                        redo(b);
+                                                        QTest::keyClicks(b, QStringLiteral("99"));
+                                                    },
+                                                    "12,345,6"},
+                                           UndoCase{"TypingAfterAnUndo",
+                                                    [](QLineEdit* b) {
+                                                        shortenAtBothEndsThenUndo(b);
+                                                        QTest::keyClicks(b, QStringLiteral("99999999"));
+                                                    },
+                                                    "2,345,678"},
+                                           UndoCase{"InputMethodAfterAnUndo",
+                                                    [](QLineEdit* b) {
+                                                        shortenAtBothEndsThenUndo(b);
+                                                        QInputMethodEvent commit;
+                                                        commit.setCommitString(QStringLiteral("九九"));
+                                                        QApplication::sendEvent(b, &commit);
+                                                    },
+                                                    "2,345,678"},
+                                           UndoCase{"TypingAfterAnUndoOfAReplacement",
+                                                    [](QLineEdit* b) {
+                                                        b->selectAll();
+                                                        QTest::keyClicks(b, QStringLiteral("1"));
+                                                        undo(b);
+                                                        b->end(false);
+                                                        QTest::keyClicks(b, QStringLiteral("99"));
+                                                    },
+                                                    "12,345,678"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No maximum cuts what the program writes, in any box it makes.
+TEST(FieldStyle, EveryBoxKeepsALongTextTheProgramWrites) {
+    const QString note(40000, QChar(0x5099));
+    QWidget screen;
+    const QList<QLineEdit*> boxes = {field_style::makeEntryBox(&screen, "limited", 25, false),
+                                     field_style::makeEntryBox(&screen, "free", 0, false),
+                                     field_style::makeDisplayBox(&screen, "display", 20, true),
+                                     field_style::makePickBox(&screen, "pick", 10)->lineEdit()};
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setText(note);
+        EXPECT_EQ(boxes[i]->text().size(), note.size()) << "box " << i;
+    }
 }
 
 // The household part of the grave screen shows addresses longer than its

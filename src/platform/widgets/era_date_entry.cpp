@@ -35,6 +35,7 @@ void restoreText(QComboBox* combo, const QString& text) {
 
 void makeTypable(QComboBox* combo) {
     combo->setEditable(true);
+    field_style::limitTyping(combo->lineEdit(), 0);
     // The default completer of an editable combo box completes a typed "平"
     // to "平成" or a typed "1" to "10" while the user types.
     combo->setCompleter(nullptr);

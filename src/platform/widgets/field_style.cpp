@@ -11,6 +11,7 @@
 #include <QValidator>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 #include "../screens/screen.h"
 #include "era_date_entry.h"
@@ -19,22 +20,30 @@ namespace field_style {
 
 namespace {
 
-// QLineEdit asks its validator about every edit and about what setText
-// writes too, but setText empties the undo history first: an edit with no
-// undo step before it is the program's, and passes whole. The text before
-// each edit is remembered through textChanged, which a refused edit never
-// emits.
+// QLineEdit asks its validator about every edit, about what setText writes
+// and about what undo and redo give back. setText empties the undo history
+// first, and an edit drops every step that could be redone before it is
+// asked about: so a change with no step to undo is the program's, and one
+// with a step left to redo is an undo or a redo short of the last step. Both
+// pass whole, for QLineEdit keeps an undo or redo as its validator makes it:
+// cut, it is the wrong text; refused, it stays, and from then on no refused
+// edit is put back. A redo of the last step starts from the very text its
+// steps were typed on, each of them within the limit of the text before it,
+// so the limit passes it unchanged. The text before each change is
+// remembered through textChanged, which a refused edit never emits.
 class TypedLimit : public QValidator {
 public:
     TypedLimit(QLineEdit* box, int characters)
         : QValidator(box), box_(box), characters_(characters), before_(box->text()) {
-        QObject::connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+        // The box's text, not the signal's: a handler connected earlier may
+        // have rewritten it before this one runs.
+        QObject::connect(box, &QLineEdit::textChanged, this, [this] { before_ = box_->text(); });
     }
     int characters() const { return characters_; }
     // A paste or drop that does not fit is cut to fit, as maxLength cuts
     // it: the characters just before the cursor are the inserted ones.
     State validate(QString& input, int& cursor) const override {
-        if (!box_->isUndoAvailable()) return Acceptable;
+        if (!box_->isUndoAvailable() || box_->isRedoAvailable()) return Acceptable;
         const qsizetype allowed = std::max<qsizetype>(characters_, before_.size());
         const qsizetype excess = input.size() - allowed;
         if (excess <= 0) return Acceptable;
@@ -56,6 +65,8 @@ private:
 }  // namespace
 
 void limitTyping(QLineEdit* box, int characters) {
+    // QLineEdit's own maximum (32,767 unless set) cuts setText.
+    box->setMaxLength(std::numeric_limits<int>::max());
     const QValidator* old = box->validator();
     box->setValidator(characters > 0 ? new TypedLimit(box, characters) : nullptr);
     if (dynamic_cast<const TypedLimit*>(old)) delete old;
@@ -136,6 +147,7 @@ QListWidget* makeListBox(QWidget* parent, const QString& name, int characters) {
 QLineEdit* makeDisplayBox(QWidget* parent, const QString& name, int characters, bool fullWidth) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
+    limitTyping(box, 0);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     setBackground(box, kDisplayBox);

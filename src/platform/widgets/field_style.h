@@ -37,9 +37,12 @@ int textWidth(const QWidget* widget, int characters, bool fullWidth);
 // A limit on what the user types into a box, never on what the program
 // writes: QLineEdit::setMaxLength cuts setText too, so a formatted fee, a
 // computed age or a stored text longer than today's limit would lose
-// characters. Typing, pasting and dropping never make the text longer than
-// `characters` or than the text the box already holds, so a longer text the
-// program wrote can still be shortened. 0: no limit.
+// characters. Typing, pasting, dropping and the input method never make the
+// text longer than `characters` or than the text the box already holds, so
+// a longer text the program wrote can still be shortened; undo and redo give
+// back the text of their step exactly. 0: no limit. Either way QLineEdit's
+// own maximum is lifted past any text: every box the program writes goes
+// through here (the makers below and editable combo boxes do).
 void limitTyping(QLineEdit* box, int characters);
 // The box's typed limit; 0 when it has none.
 int typedLimit(const QLineEdit* box);
