@@ -202,6 +202,9 @@ void 代替当::connectControls() {
     });
     onClicked(更新, [this] { Update(); });
     onClicked(家族一覧, [this] { OpenFamilyList(); });
+    // The new head is picked only: a list the load could not read is read
+    // when the user turns to it.
+    widgets::fillWhenOpenedEmpty(frm01_toshug, [this] { guarded([this] { LoadCandidates(); }); });
 }
 
 void 代替当::load() {
@@ -234,6 +237,8 @@ void 代替当::LoadCandidates() {
         members = records::livingMembersOf(db, ScreenHouseholdNo);
     }
     const QSignalBlocker blocker(frm01_toshug);
+    frm01_toshug->clear();
+    frm01_tsh_zkgr->clear();
     for (const records::FamilyMember& m : members) {
         frm01_toshug->addItem(m.tblkzk_nameg);
         frm01_tsh_zkgr->addItem(m.tblkzk_zokugara);

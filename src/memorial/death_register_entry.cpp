@@ -195,6 +195,13 @@ void uncheck(QRadioButton* button) {
     onClicked(登録, [this] { RegisterEntry(); });
     onClicked(更新, [this] { UpdateEntry(); });
     onClicked(削除, [this] { DeleteEntry(); });
+
+    // The household's lists stay empty when the load could not read them;
+    // they are read when the user turns to one.
+    const auto fillFamily = [this] { guarded([this] { LoadLivingFamily(); }); };
+    widgets::fillWhenOpenedEmpty(frm11_kazoku, fillFamily);
+    widgets::fillWhenOpenedEmpty(frm11_kankeisha, fillFamily);
+    widgets::fillWhenOpenedEmpty(frm11_kakocho, [this] { guarded([this] { LoadRegisterNames(); }); });
 }
 
 void 過去登::buildLayout() {
@@ -309,7 +316,10 @@ void 過去登::ReadHouseholdOfNumber() {
     ScreenHeadName = household->tbldnk_toshug;
 }
 
+// A screen without a household lists nothing, also when the user opens an
+// empty list.
 void 過去登::LoadLivingFamily() {
+    if (ScreenHouseholdNo == 0) return;
     frm11_kazoku->clear();
     frm11_lzoku->clear();
     const QString typed = frm11_kankeisha->currentText();
@@ -326,6 +336,7 @@ void 過去登::LoadLivingFamily() {
 }
 
 void 過去登::LoadRegisterNames() {
+    if (ScreenHouseholdNo == 0) return;
     frm11_kakocho->clear();
     db::Database db;
     frm11_kakocho->addItems(records::deathRegisterNames(db, ScreenHouseholdNo));
@@ -432,6 +443,9 @@ void 過去登::StartEntryFromFamilyMember() {
         return;
     }
     const records::FamilyMember& m = *found;
+    // Kana and head go into the boxes a registration stores; they are read
+    // with the member, not taken from a load that may not have read them.
+    ReadHouseholdOfNumber();
     frm11_no->setText(QString::number(ScreenHouseholdNo));
     frm11_dankag->setText(ScreenHouseholdName);
     frm11_dankak->setText(ScreenHouseholdKana);
@@ -596,6 +610,9 @@ void 過去登::RegisterEntry() {
     }
     if (!ask(kAskRegister)) return;
 
+    // The entry and its services are filed under the household's kana as
+    // the file holds it now: the load may not have read it.
+    ReadHouseholdOfNumber();
     const records::DeathRegisterEntry entry = entryFromBoxes();
     db::Database db;
     if (records::registerDeathEntry(db, entry) == records::EntryAdd::AlreadyRegistered) {
@@ -607,6 +624,8 @@ void 過去登::RegisterEntry() {
     // entered from a blank entry) is registered all the same.
     ScreenPerson = entry.tblkak_zokunameg;
     asRead_ = records::findDeathRegisterEntry(db, entry.tblkak_no, entry.tblkak_dnknameg, ScreenPerson);
+    // The kana box shows the kana the entry was filed under, which 更新 keeps.
+    frm11_dankak->setText(entry.tblkak_dnknamek);
     handOverPerson(entry);
     exclaim(kRegistered);
 

@@ -63,6 +63,10 @@ constexpr int kBookingDateItem = 5;
     onClicked(form->実施日, [this] { form->CopyDateGroup(); });
     onClicked(登録, [this] { registerService(); });
     onClicked(削除, [this] { deleteService(); });
+    // The person and the sponsor are picked only: a list the load could not
+    // read is read when the user turns to it.
+    widgets::fillWhenOpenedEmpty(frm31_zoknameg, [this] { guarded([this] { LoadDeceasedList(); }); });
+    widgets::fillWhenOpenedEmpty(form->sponsorList, [this] { guarded([this] { LoadSponsorList(); }); });
     buildLayout();
 }
 
@@ -81,10 +85,7 @@ void 法要外::load() {
 
 void 法要外::loadFromFile() {
     form->fillLists();
-    {
-        db::Database db;
-        form->setSponsors(records::livingMemberNames(db, householdNo_, records::SponsorOrder::ByName));
-    }
+    LoadSponsorList();
     if (HandOverRecord.DeceasedName.isEmpty()) {
         LoadDeceasedList();
         return;
@@ -107,6 +108,11 @@ void 法要外::ShowHousehold() {
     person->frm31_no->setText(QString::number(householdNo_));
     person->frm31_dankag->setText(householdName_);
     person->frm31_dankak->setText(householdKana_);
+}
+
+void 法要外::LoadSponsorList() {
+    db::Database db;
+    form->setSponsors(records::livingMemberNames(db, householdNo_, records::SponsorOrder::ByName));
 }
 
 void 法要外::LoadDeceasedList() {

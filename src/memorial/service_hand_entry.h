@@ -50,6 +50,7 @@ private:
 
     void buildLayout();
     void ShowHousehold();
+    void LoadSponsorList();
     void LoadDeceasedList();
     void frm31_zoknameg_Click();
     void showPerson(const records::DeathRegisterEntry& entry);

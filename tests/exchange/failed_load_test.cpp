@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
+#include <array>
 #include <functional>
 
 // Every screen whose load reads the file, opened while the file cannot be
@@ -28,8 +30,8 @@ protected:
         registerAll();
         sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_toshug) "
             "VALUES (12, 0, '山田', 'ヤマダ', '山田一郎')");
-        sql("INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_no2, tblkzk_dnknameg, tblkzk_nameg, tblkzk_seishikbn) "
-            "VALUES (12, 0, '山田', '山田太郎', 0)");
+        sql("INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_no2, tblkzk_dnknameg, tblkzk_nameg, tblkzk_namek, "
+            "tblkzk_seishikbn) VALUES (12, 0, '山田', '山田太郎', 'ヤマダタロウ', 0)");
         sql("INSERT INTO tbl_kakocho (tblkak_no, tblkak_dnknameg, tblkak_zokunameg, tblkak_kaimyoug) "
             "VALUES (12, '山田', '山田花子', '釋尼某')");
         sql("INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_danknameg, tblhoy_zokunameg, tblhoy_kaiki_mei, "
@@ -87,6 +89,32 @@ protected:
         auto* grid = child<widgets::ResultGrid>(s, "frm21_tbl");
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->text(1, 1), section);
+    }
+    static QStringList listed(const QListWidget* list) {
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+        return rows;
+    }
+    // The user clicks a list the load left empty: its rows are read and
+    // shown, and that click picks none of them; a click on a row picks it.
+    void openThenPick(screens::Screen* s, const char* name, const QStringList& rows, const QString& pick) {
+        auto* list = child<QListWidget>(s, name);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 0) << name;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_EQ(listed(list), rows) << name << ": the list was not read again";
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << name;
+        const QList<QListWidgetItem*> found = list->findItems(pick, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        EXPECT_EQ(list->selectedItems(), found) << name;
+        EXPECT_TRUE(messages_.shown().empty()) << name;
+    }
+    // Era, year, month and day typed into the four boxes of one date.
+    static void typeDate(screens::Screen* s, const std::array<const char*, 4>& boxes,
+                         const std::array<const char*, 4>& parts) {
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (auto* combo = child<QComboBox>(s, boxes[i])) combo->setEditText(QString::fromUtf8(parts[i]));
     }
     int count(const char* table) {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(table)).toInt();
@@ -187,6 +215,119 @@ TEST_F(FailedLoadTest, EveryScreenWorksOnceTheFileIsBack) {
              auto* grid = child<widgets::ResultGrid>(s, "マスタ一");
              ASSERT_NE(grid, nullptr);
              EXPECT_EQ(grid->text(1, 3), "中央");
+         }},
+    };
+    for (const LoadCase& c : cases) run(c);
+}
+
+// A pick list that stayed empty because the load could not read it is read
+// when the user turns to it, and its rows can then be picked.
+TEST_F(FailedLoadTest, EveryListToPickFromIsReadWhenOpened) {
+    using S = screens::Screen*;
+    const auto withPerson = [] {
+        handOverHousehold();
+        HandOverRecord.DeceasedName = QStringLiteral("山田花子");
+    };
+    const std::vector<LoadCase> cases = {
+        {"過去登", handOverHousehold,
+         [this](S s) {
+             openThenPick(s, "frm11_kakocho", {QStringLiteral("山田花子")}, QStringLiteral("山田花子"));
+             EXPECT_EQ(text(s, "frm11_kaimyoug"), "釋尼某");
+         }},
+        {"過去登", handOverHousehold,
+         [this](S s) {
+             openThenPick(s, "frm11_kazoku", {QStringLiteral("山田太郎")}, QStringLiteral("山田太郎"));
+             EXPECT_EQ(text(s, "frm11_zoknamek"), "ヤマダタロウ");
+             // The household's kana and head, which the load did not read.
+             EXPECT_EQ(text(s, "frm11_dankak"), "ヤマダ");
+             auto* related = child<QComboBox>(s, "frm11_kankeisha");
+             ASSERT_NE(related, nullptr);
+             EXPECT_EQ(related->currentText(), "山田一郎");
+         }},
+        {"過去登", handOverHousehold,
+         [](S s) {
+             auto* related = child<QComboBox>(s, "frm11_kankeisha");
+             ASSERT_NE(related, nullptr);
+             QTest::mouseClick(related->lineEdit(), Qt::LeftButton);
+             ASSERT_EQ(related->count(), 1) << "the list was not read again";
+             EXPECT_EQ(related->itemText(0), "山田太郎");
+             EXPECT_TRUE(related->currentText().isEmpty());
+         }},
+        {"法要外", withPerson,
+         [this](S s) {
+             openThenPick(s, "frm31_zoknameg", {QStringLiteral("山田花子")}, QStringLiteral("山田花子"));
+             EXPECT_EQ(text(s, "frm31_kaimyoug"), "釋尼某");
+         }},
+        {"法要外", withPerson,
+         [this](S s) { openThenPick(s, "関係者", {QStringLiteral("山田太郎")}, QStringLiteral("山田太郎")); }},
+        {"代替当", handOverHousehold,
+         [this](S s) {
+             openThenPick(s, "frm01_toshug", {QStringLiteral("山田太郎")}, QStringLiteral("山田太郎"));
+             EXPECT_EQ(text(s, "frm01_toshuk"), "ヤマダタロウ");
+         }},
+    };
+    for (const LoadCase& c : cases) run(c);
+}
+
+// A death registered on a screen whose load could not read the household is
+// filed, with its services, under the household's kana as the file holds it,
+// both when it starts from a member of the list read again and when it is
+// typed as a blank entry; a later 更新 keeps that kana.
+TEST_F(FailedLoadTest, ARegistrationTakesTheHouseholdKanaTheLoadCouldNotRead) {
+    using S = screens::Screen*;
+    // As the list screens hand over: number and name, no kana, no head.
+    const auto numberAndName = [] {
+        HandOverRecord.HouseholdNo = 12;
+        HandOverRecord.HouseholdName = QStringLiteral("山田");
+    };
+    const auto registerAndCheck = [this](S s, const QString& person) {
+        typeDate(s, {"生年元号", "生年", "生年月", "生年日"}, {"昭和", "10", "1", "1"});
+        typeDate(s, {"命日元号", "命日年", "命日月", "命日付"}, {"平成", "20", "1", "10"});
+        type(s, "frm11_kaimyoug", QStringLiteral("釈一道"));
+        type(s, "frm11_kaimyouk", QStringLiteral("シャクイチドウ"));
+        if (auto* relationship = child<QComboBox>(s, "frm11_続柄")) relationship->setEditText(QStringLiteral("父"));
+        messages_.answers({true, true});
+        click(s, "登録");
+        EXPECT_EQ(messages_.texts(),
+                  (std::vector<QString>{QStringLiteral("入力された内容で過去帳の登録をします。内容を確認して下さい。"),
+                                        QStringLiteral("入力された内容で過去帳は登録されました。"),
+                                        QStringLiteral("法要等の登録も行いますか？"),
+                                        QStringLiteral("法要等の登録を終了した。")}));
+        EXPECT_EQ(column(QStringLiteral("SELECT tblkak_dnknamek || '/' || tblkak_kanaidx FROM tbl_kakocho "
+                                        "WHERE tblkak_zokunameg = '%1'")
+                             .arg(person)),
+                  QStringList{QStringLiteral("ヤマダ/ヤ")});
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT tblhoy_danknamek || '/' || tblhoy_kanaidx FROM tbl_hohyo "
+                                        "WHERE tblhoy_zokunameg = '%1'")
+                             .arg(person)),
+                  QStringList{QStringLiteral("ヤマダ/ヤ")});
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_hohyo WHERE tblhoy_zokunameg = '%1'").arg(person)).toInt(),
+            14);
+        EXPECT_EQ(text(s, "frm11_dankak"), "ヤマダ");
+
+        messages_.clear();
+        type(s, "frm11_bikou", QStringLiteral("追記"));
+        messages_.answers({true});
+        click(s, "更新");
+        EXPECT_EQ(column(QStringLiteral("SELECT tblkak_bikou || '/' || tblkak_kanaidx FROM tbl_kakocho "
+                                        "WHERE tblkak_zokunameg = '%1'")
+                             .arg(person)),
+                  QStringList{QStringLiteral("追記/ヤ")});
+    };
+    const std::vector<LoadCase> cases = {
+        {"過去登", numberAndName,
+         [this, registerAndCheck](S s) {
+             openThenPick(s, "frm11_kazoku", {QStringLiteral("山田太郎")}, QStringLiteral("山田太郎"));
+             registerAndCheck(s, QStringLiteral("山田太郎"));
+         }},
+        {"過去登", numberAndName,
+         [registerAndCheck](S s) {
+             type(s, "frm11_zoknameg", QStringLiteral("山田祖父"));
+             type(s, "frm11_zoknamek", QStringLiteral("ヤマダソフ"));
+             if (auto* related = child<QComboBox>(s, "frm11_kankeisha"))
+                 related->setEditText(QStringLiteral("山田一郎"));
+             registerAndCheck(s, QStringLiteral("山田祖父"));
          }},
     };
     for (const LoadCase& c : cases) run(c);

@@ -41,12 +41,16 @@ public:
     void setMessageTitle(const QString& title) { title_ = title; }
 
     // The load step runs once when the screen is asked for and not yet
-    // open, in two parts: load() takes what the screen keeps from
-    // HandOverRecord and gives its boxes their first values without
-    // touching the file; loadFromFile() then reads the file. A read that
-    // fails (the file locked by another program, missing, emptied or
-    // broken) is shown and leaves the screen as load() set it, so that its
-    // buttons work once the file is back.
+    // open, in two parts, each under the error boundary: load(), then
+    // loadFromFile() unless load() failed. load() takes what the screen
+    // keeps from HandOverRecord and gives its boxes their first values; some
+    // screens read their first rows there too (a list's first page, the
+    // members of the household handed over), and a read that fails there
+    // leaves the rest of load() undone. loadFromFile() holds the reads that
+    // must not cost the screen what load() took: one that fails (the file
+    // locked by another program, missing, emptied or broken) is shown and
+    // leaves the screen as load() set it, so that its buttons work once the
+    // file is back.
     virtual void load() {}
     virtual void loadFromFile() {}
     void runLoad();

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalBlocker>
 
 #include "field_style.h"
@@ -81,30 +83,49 @@ void setItemsKeepingText(QComboBox* combo, const QStringList& items) {
 
 namespace {
 
+// Fills a list when the user presses on or keys into it while it is empty.
+// A combo box's press or key goes on and opens the list just read. A list
+// box's press or key is spent on the fill, so that no row the user has not
+// yet seen is picked by it; Tab and Backtab still move the focus on.
 class FillWhenEmpty : public QObject {
 public:
-    FillWhenEmpty(QComboBox* combo, std::function<void()> fill)
-        : QObject(combo), combo_(combo), fill_(std::move(fill)) {}
+    FillWhenEmpty(QObject* parent, std::function<bool()> empty, std::function<void()> fill, bool spendsEvent)
+        : QObject(parent), empty_(std::move(empty)), fill_(std::move(fill)), spendsEvent_(spendsEvent) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         const bool opening = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress;
-        if (opening && combo_->count() == 0) fill_();
-        return false;
+        if (!opening || !empty_()) return false;
+        fill_();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+        }
+        return spendsEvent_;
     }
 
 private:
-    QComboBox* combo_;
+    std::function<bool()> empty_;
     std::function<void()> fill_;
+    bool spendsEvent_;
 };
 
 }  // namespace
 
 void fillWhenOpenedEmpty(QComboBox* combo, std::function<void()> fill) {
-    auto* filter = new FillWhenEmpty(combo, std::move(fill));
+    auto* filter = new FillWhenEmpty(
+        combo, [combo] { return combo->count() == 0; }, std::move(fill), false);
     combo->installEventFilter(filter);
     // A typable box takes its keys and clicks in its line edit.
     if (QLineEdit* edit = combo->lineEdit()) edit->installEventFilter(filter);
+}
+
+void fillWhenOpenedEmpty(QListWidget* list, std::function<void()> fill) {
+    auto* filter = new FillWhenEmpty(
+        list, [list] { return list->count() == 0; }, std::move(fill), true);
+    // Keys come to the list, clicks to its viewport.
+    list->installEventFilter(filter);
+    list->viewport()->installEventFilter(filter);
 }
 
 EraDateEntry::EraDateEntry(QWidget* parent)

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 
 namespace widgets {
 
@@ -64,9 +65,12 @@ void copyEraDate(const EraDateEntry& from, EraDateEntry& to);
 void addItemsKeepingText(QComboBox* combo, const QStringList& items);
 void setItemsKeepingText(QComboBox* combo, const QStringList& items);
 
-// Runs `fill` when the user presses on or keys into a combo box whose list
-// is empty: a list that could not be read when its screen opened (the file
-// locked or away) is read again once the user turns to it.
+// Runs `fill` when the user presses on or keys into a combo box or a list
+// box whose list is empty: a list that could not be read when its screen
+// opened (the file locked or away) is read again once the user turns to it.
+// The combo box then opens on the rows read; the list box only shows them,
+// and the next press or key picks.
 void fillWhenOpenedEmpty(QComboBox* combo, std::function<void()> fill);
+void fillWhenOpenedEmpty(QListWidget* list, std::function<void()> fill);
 
 }  // namespace widgets
