@@ -9,8 +9,12 @@
 #include <test_support.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -18,11 +22,7 @@ class ScreenFitTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
-        registerFoundationScreens();
-        registerHouseholdScreens();
-        registerMemorialScreens();
-        registerGraveScreens();
-        registerExchangeScreens();
+        registerAll();
         sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg) VALUES (1, 0, '山田')");
     }
 
@@ -33,6 +33,13 @@ protected:
         screens::Screen* screen = screens::ScreenRegistry::instance().open(name);
         return screen ? screen->size() : QSize();
     }
+    // Every screen of every subsystem, as the program registers them, with
+    // no screen open.
+    static QStringList allScreens() {
+        resetScreens();
+        registerAll();
+        return screens::ScreenRegistry::instance().names();
+    }
     static void registerAll() {
         registerFoundationScreens();
         registerHouseholdScreens();
@@ -42,11 +49,29 @@ protected:
     }
 };
 
-const QStringList kScreens = {
-    "メニュー", "マスター登", "年号登", "檀家登", "家族一",   "家族登",   "檀家一覧", "代替当",   "過去登",
-    "過去一",   "法要個",     "法要明", "法要外", "法要一",   "法要通",   "法要檀",   "お墓新",   "お墓登",
-    "紐区画",   "紐墓標",     "お墓一", "お墓通", "檀家一括", "お墓一括", "檀家出力", "お墓出力",
-};
+// The room a window manager adds for the title bar and the borders.
+const QMargins kFrame(4, 32, 4, 4);
+
+// The part of a widget the user sees: its rectangle on the screen, cut by
+// every widget that holds it (a scrolling body's view among them).
+QRect shownPart(const QWidget* w) {
+    QRect shown(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return shown;
+}
+
+// Whether the widget is wholly shown inside the work area.
+bool whollyShown(const QWidget* w, const QRect& workArea) {
+    const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return shownPart(w) == at && workArea.contains(at);
+}
+
+// A widget in a scrolling body is brought into view as Tab brings it.
+void scrollTo(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
+}
 
 // On the office's 1366×768 screen, as the platform gives it and below a
 // desktop panel, every window fits with the title bar the window manager
@@ -61,7 +86,7 @@ TEST_F(ScreenFitTest, EveryWindowFitsTheOfficeScreenWithEveryButtonInside) {
     };
     const QSize frame(8, 36);  // room for a title bar and the borders
     int fitted = 0;
-    for (const QString& name : kScreens) {
+    for (const QString& name : allScreens()) {
         SCOPED_TRACE(name.toStdString());
         registry.setAvailableArea(QRect(0, 0, 4000, 3000));
         const QSize designed = openedSize(name);
@@ -96,6 +121,76 @@ TEST_F(ScreenFitTest, EveryWindowFitsTheOfficeScreenWithEveryButtonInside) {
         }
     }
     EXPECT_GT(fitted, 0);
+}
+
+// Run on the office's laptop and again on the smaller work areas a window
+// must fit (a full-HD laptop at 150 % less its taskbar, and the least of
+// 1024 × 600): every window opens inside the work area with its title bar,
+// and every button in it is wholly shown there, 終了 at once and any other
+// once the window's scrolling body has brought it into view.
+TEST_F(ScreenFitTest, OnThisWorkAreaEveryWindowAndEveryButtonIsInReach) {
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(workArea.width(), 1024);
+    ASSERT_GE(workArea.height(), 600);
+    const QStringList names = allScreens();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        allScreens();
+        screens::Screen* screen = screens::ScreenRegistry::instance().open(name);
+        ASSERT_NE(screen, nullptr);
+        QApplication::processEvents();
+        const QRect window(screen->frameGeometry().topLeft(), screen->size().grownBy(kFrame));
+        EXPECT_TRUE(workArea.contains(window))
+            << "window at " << window.x() << "," << window.y() << " " << window.width() << "×" << window.height();
+        QAbstractButton* close = screen->findChild<QAbstractButton*>(QStringLiteral("終了"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(whollyShown(close, workArea)) << "終了 without scrolling";
+        for (QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(screen)) continue;
+            scrollTo(button);
+            const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(whollyShown(button, workArea))
+                << (button->objectName() + QStringLiteral(" 「") + button->text() + QStringLiteral("」")).toStdString()
+                << " at " << at.x() << "," << at.y() << " " << at.width() << "×" << at.height();
+        }
+    }
+}
+
+// On the least work area the screens of a service, taller than it, keep
+// 登録 or 更新, 削除 and 終了 in view while Tab walks their boxes, each box wholly
+// shown when it has the focus.
+TEST_F(ScreenFitTest, TabBringsEveryBoxOfAScrollingWindowIntoView) {
+    const QRect workArea(0, 0, 1024, 600);
+    for (const char* name : {"法要外", "法要明"}) {
+        SCOPED_TRACE(name);
+        allScreens();
+        screens::ScreenRegistry::instance().setAvailableArea(workArea);
+        screens::Screen* screen = screens::ScreenRegistry::instance().open(QString::fromUtf8(name));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->findChild<QScrollArea*>(), nullptr) << "its body scrolls";
+        QWidget* offering = screen->findChild<QWidget*>(QStringLiteral("frm31_ofuse"));
+        ASSERT_NE(offering, nullptr);
+        EXPECT_FALSE(whollyShown(offering, workArea)) << "the offering lies below the view at first";
+        QApplication::setActiveWindow(screen);
+        const QList<QWidget*> chain = screens::tabOrderOf(screen);
+        ASSERT_FALSE(chain.isEmpty());
+        chain.first()->setFocus(Qt::TabFocusReason);
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 2 * chain.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            reached.insert(focus);
+            EXPECT_TRUE(whollyShown(focus, workArea)) << focus->objectName().toStdString();
+            for (const char* button : {"登録", "更新", "削除", "終了"}) {
+                QWidget* w = screen->findChild<QWidget*>(QString::fromUtf8(button));
+                if (w && w->isVisibleTo(screen)) {
+                    EXPECT_TRUE(whollyShown(w, workArea)) << button;
+                }
+            }
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(reached.contains(offering));
+    }
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
 #include "screen.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <vector>
 
 #include "../database/database_error.h"
 #include "../messages/messages.h"
@@ -32,6 +41,139 @@ QPushButton* Screen::makeCloseButton(const QString& objectName, const QString& c
 
 void Screen::closeButton() { closeScreen(); }
 
+namespace {
+
+// A size limit taken off a box to fit its window, kept to be put back.
+struct Relaxed {
+    QPointer<QWidget> widget;
+    Qt::Orientation orientation;
+    int minimum;
+    QSizePolicy::Policy policy;
+};
+
+int extent(const QSize& size, Qt::Orientation o) { return o == Qt::Horizontal ? size.width() : size.height(); }
+
+constexpr std::array<Qt::Orientation, 2> kOrientations = {Qt::Horizontal, Qt::Vertical};
+
+// A view keeps its own size as its largest and scrolls below it, and so does
+// any fixed-size box holding it, down to a size that still shows a little.
+void relax(QWidget* window, QWidget* view, Qt::Orientation o, std::vector<Relaxed>& relaxed) {
+    if (view->window() != window) return;  // a combo box's drop-down
+    for (QWidget* w = view; w && w != window; w = w->parentWidget()) {
+        const int min = extent(w->minimumSize(), o), max = extent(w->maximumSize(), o);
+        if (min != max) continue;
+        QSizePolicy policy = w->sizePolicy();
+        if (o == Qt::Horizontal) {
+            relaxed.push_back({w, o, min, policy.horizontalPolicy()});
+            w->setMinimumWidth(std::min(max, 120));
+            policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        } else {
+            relaxed.push_back({w, o, min, policy.verticalPolicy()});
+            w->setMinimumHeight(std::min(max, 40));
+            policy.setVerticalPolicy(QSizePolicy::Expanding);
+        }
+        w->setSizePolicy(policy);
+    }
+}
+
+void restore(std::vector<Relaxed>& relaxed, Qt::Orientation o) {
+    for (auto it = relaxed.rbegin(); it != relaxed.rend(); ++it) {
+        if (it->orientation != o || !it->widget) continue;
+        QSizePolicy policy = it->widget->sizePolicy();
+        if (o == Qt::Horizontal) {
+            it->widget->setMinimumWidth(it->minimum);
+            policy.setHorizontalPolicy(it->policy);
+        } else {
+            it->widget->setMinimumHeight(it->minimum);
+            policy.setVerticalPolicy(it->policy);
+        }
+        it->widget->setSizePolicy(policy);
+    }
+}
+
+void collectWidgets(QLayoutItem* item, QList<QWidget*>& widgets) {
+    if (QWidget* w = item->widget()) {
+        widgets << w << w->findChildren<QWidget*>();
+    } else if (QLayout* l = item->layout()) {
+        for (int i = 0; i < l->count(); ++i) collectWidgets(l->itemAt(i), widgets);
+    }
+}
+
+// A band of buttons: push buttons, perhaps with options and captions beside
+// them, but no box to type in or pick from.
+bool isButtonBand(QLayoutItem* item) {
+    QList<QWidget*> widgets;
+    collectWidgets(item, widgets);
+    bool pushButton = false;
+    for (QWidget* w : widgets) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractScrollArea*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w))
+            return false;
+        pushButton = pushButton || qobject_cast<QPushButton*>(w);
+    }
+    return pushButton;
+}
+
+// Puts the window's body into a scroll area. The bands of buttons at either
+// end of its outer layout stay beside it, in view, so that a window taller
+// or wider than the screen still shows its buttons and scrolls its boxes.
+// A box that takes the focus is scrolled into view, also when Tab comes to
+// it from the buttons outside the scroll area, which the scroll area's own
+// following of Tab does not see.
+void scrollBody(QWidget* window) {
+    auto* box = qobject_cast<QBoxLayout*>(window->layout());
+    struct Kept {
+        QLayoutItem* item;
+        int stretch;
+    };
+    QList<Kept> leading, trailing;
+    if (box) {
+        const auto atEdge = [box](int i) {
+            QLayoutItem* item = box->itemAt(i);
+            return item->spacerItem() || isButtonBand(item);
+        };
+        while (box->count() > 1 && atEdge(0)) {
+            const int stretch = box->stretch(0);
+            leading.append({box->takeAt(0), stretch});
+        }
+        while (box->count() > 1 && atEdge(box->count() - 1)) {
+            const int last = box->count() - 1, stretch = box->stretch(last);
+            trailing.prepend({box->takeAt(last), stretch});
+        }
+    }
+
+    // Made inside the window, so that moving the boxes keeps Qt's tab order.
+    auto* body = new QWidget(window);
+    QLayout* inner = window->layout();
+    body->setLayout(inner);
+    auto* scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget()->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
+
+    auto* outer = new QBoxLayout(box ? box->direction() : QBoxLayout::TopToBottom, window);
+    outer->setContentsMargins(inner->contentsMargins());
+    outer->setSpacing(inner->spacing());
+    inner->setContentsMargins(0, 0, 0, 0);
+    const auto keep = [outer](const Kept& kept) {
+        if (QLayout* l = kept.item->layout())
+            outer->addLayout(l, kept.stretch);
+        else {
+            outer->addItem(kept.item);
+            outer->setStretch(outer->count() - 1, kept.stretch);
+        }
+    };
+    for (const Kept& kept : leading) keep(kept);
+    outer->addWidget(scroll, 1);
+    for (const Kept& kept : trailing) keep(kept);
+}
+
+}  // namespace
+
 void Screen::fitToArea(const QRect& area) {
     // The window manager's title bar and border, which the screen's own size
     // does not include; before the first show no platform can tell them.
@@ -42,42 +184,46 @@ void Screen::fitToArea(const QRect& area) {
     const QSize room = area.size().shrunkBy(frame);
     if (wanted.width() <= room.width() && wanted.height() <= room.height()) return;
 
-    // A grid keeps its own size as its largest and scrolls below it, and so
-    // does any fixed-size box holding it; the rest of the screen keeps its
-    // size, so the layout takes the room from the grids. A screen without a
-    // grid, or whose other boxes alone are too big, gives up room from its
-    // list boxes too, which scroll as well.
-    const auto relax = [this](QWidget* view) {
-        if (view->window() != this) return;  // a combo box's drop-down
-        for (QWidget* w = view; w && w != this; w = w->parentWidget()) {
-            const QSize min = w->minimumSize(), max = w->maximumSize();
-            const bool fixedWidth = min.width() == max.width(), fixedHeight = min.height() == max.height();
-            if (!fixedWidth && !fixedHeight) continue;
-            if (fixedWidth) w->setMinimumWidth(std::min(max.width(), 120));
-            if (fixedHeight) w->setMinimumHeight(std::min(max.height(), 40));
-            QSizePolicy policy = w->sizePolicy();
-            if (fixedWidth) policy.setHorizontalPolicy(QSizePolicy::Expanding);
-            if (fixedHeight) policy.setVerticalPolicy(QSizePolicy::Expanding);
-            w->setSizePolicy(policy);
-        }
-    };
-    const auto fitsNow = [this, &room] {
-        if (!layout()) return true;
-        layout()->invalidate();
-        const QSize min = layout()->totalMinimumSize();
-        return min.width() <= room.width() && min.height() <= room.height();
-    };
-    for (QTableView* grid : findChildren<QTableView*>()) relax(grid);
-    if (!fitsNow())
-        for (QAbstractItemView* list : findChildren<QAbstractItemView*>()) relax(list);
+    // The room comes first from the grids, which scroll on their own; then,
+    // in a direction that still does not fit, from the list boxes. Where
+    // even that is not enough, the boxes keep their size in that direction
+    // and the window's body scrolls as a whole instead.
     if (layout()) layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const auto overflows = [this, &room](Qt::Orientation o) {
+        if (!layout()) return false;
+        // Activating works the nested layouts' new limits in, which
+        // invalidating the outer one alone does not.
+        layout()->invalidate();
+        layout()->activate();
+        return extent(layout()->totalMinimumSize(), o) > extent(room, o);
+    };
+    std::vector<Relaxed> relaxed;
+    for (QTableView* grid : findChildren<QTableView*>())
+        for (Qt::Orientation o : kOrientations) relax(this, grid, o, relaxed);
+    for (Qt::Orientation o : kOrientations)
+        if (overflows(o))
+            for (QAbstractItemView* list : findChildren<QAbstractItemView*>()) relax(this, list, o, relaxed);
+    QSize size = wanted;
+    bool scrolls = false;
+    for (Qt::Orientation o : kOrientations) {
+        if (!overflows(o)) continue;
+        restore(relaxed, o);
+        scrolls = true;
+        // The scroll bar across the other direction takes its own room.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        if (o == Qt::Vertical)
+            size.rwidth() += bar;
+        else
+            size.rheight() += bar;
+    }
+    if (scrolls) scrollBody(this);
     if (layout()) {
         layout()->invalidate();
         layout()->activate();
         setMinimumSize(layout()->minimumSize());
     }
-    resize(wanted.boundedTo(room).expandedTo(minimumSize()));
+    resize(size.boundedTo(room).expandedTo(minimumSize()));
     move(area.topLeft());
 }
 

@@ -57,8 +57,10 @@ public:
 
     // Before its first show: a screen whose size does not fit the area (with
     // room for the title bar and frame the window manager adds) is fitted to
-    // it and can be resized, its grids giving up the room and scrolling, so
-    // that no button lies off the screen. A screen that fits is left as it is.
+    // it and can be resized, its grids, then its list boxes giving up the
+    // room and scrolling; where that is not enough, its body scrolls as a
+    // whole and the bands of buttons at its ends stay in view, so that no
+    // button lies off the screen. A screen that fits is left as it is.
     void fitToArea(const QRect& area);
 
     // 終了 (CloseButton): closes without asking and without saving. Screens
