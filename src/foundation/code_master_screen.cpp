@@ -197,10 +197,10 @@ void マスター登::SetupGrid(int entryCount) {
 
 void マスター登::ListCategory() {
     db::Database database;
-    const std::vector<records::CodeMasterEntry> entries = records::masterEntriesOf(database, CurrentCategory);
-    SetupGrid(static_cast<int>(entries.size()));
+    shown_ = records::masterEntriesOf(database, CurrentCategory);
+    SetupGrid(static_cast<int>(shown_.size()));
     CurrentNo = 0;
-    for (const records::CodeMasterEntry& entry : entries) {
+    for (const records::CodeMasterEntry& entry : shown_) {
         ++GridRow;
         マスタ一->setText(GridRow, 0, QString::number(entry.マ_区分));
         マスタ一->setText(GridRow, 1, QString::number(entry.マ_NO));
@@ -237,6 +237,8 @@ void マスター登::ShowEntry() {
         exclaim(kNotRegistered);
         return;
     }
+    std::erase_if(shown_, [&](const records::CodeMasterEntry& e) { return e.マ_NO == entry->マ_NO; });
+    shown_.push_back(*entry);
     登録NO->setText(QString::number(entry->マ_NO));
     登録名称->setText(entry->マ_名称);
     登録略称->setText(entry->マ_略称);
@@ -290,6 +292,14 @@ void マスター登::confirm() {
     ListCategory();
 }
 
+std::optional<records::CodeMasterEntry> マスター登::shownEntry(qint16 no) const {
+    const auto it = std::find_if(shown_.begin(), shown_.end(), [&](const records::CodeMasterEntry& e) {
+        return e.マ_区分 == CurrentCategory && e.マ_NO == no;
+    });
+    if (it == shown_.end()) return std::nullopt;
+    return *it;
+}
+
 void マスター登::deleteEntry() {
     check_.start();
     const std::optional<qint16> no = CheckNo();
@@ -300,8 +310,9 @@ void マスター登::deleteEntry() {
     if (!ask(QStringLiteral("入力内容を削除します。"))) return;
     CurrentNo = *no;
     db::Database database;
-    if (!records::removeMasterEntry(database, CurrentCategory, CurrentNo)) {
-        exclaim(kNotRegistered);
+    if (const auto refused = records::refusalOf(
+            records::removeMasterEntry(database, CurrentCategory, CurrentNo, shownEntry(CurrentNo)), kNotRegistered)) {
+        exclaim(*refused);
         return;
     }
     exclaim(QStringLiteral("表示内容は削除されました。"));

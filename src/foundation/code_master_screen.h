@@ -1,9 +1,11 @@
 #pragma once
 
+#include <code_master.h>
 #include <screens/screen.h>
 
 #include <QColor>
 #include <optional>
+#include <vector>
 
 #include "input_check.h"
 
@@ -57,6 +59,8 @@ private:
     void CheckShortName();
     void confirm();
     void deleteEntry();
+    // The entry of that number as shown; none when the screen never showed it.
+    std::optional<records::CodeMasterEntry> shownEntry(qint16 no) const;
 
     QGroupBox* Frame1;
     QRadioButton* 続柄;
@@ -79,6 +83,9 @@ private:
     int ClickedColumn = 0;
     int HighlightedRow = 0;
     int HighlightedColumn = 0;
+    // The entries as the list and the boxes last showed them: a delete acts
+    // only on an entry still as shown.
+    std::vector<records::CodeMasterEntry> shown_;
 
     InputCheckFlags flags_;
     InputCheck check_{flags_};

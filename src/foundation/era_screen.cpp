@@ -109,6 +109,7 @@ void 年号登::lookUpYears() {
         return;
     }
     EraFound = 1;
+    shown_ = era;
     fnen_snen->setText(QString::number(era->tblnen_snen));
     fnen_enen->setText(QString::number(era->tblnen_enen));
 }
@@ -134,6 +135,7 @@ void 年号登::lookUpEra() {
     }
     if (era->tblnen_enen >= YearTyped) {
         EraFound = 1;
+        shown_ = era;
         fnen_nengo->setText(era->tblnen_nengo);
         fnen_snen->setText(QString::number(era->tblnen_snen));
         fnen_enen->setText(QString::number(era->tblnen_enen));
@@ -166,6 +168,7 @@ void 年号登::registerEra() {
     era.tblnen_snen = *yearIn(fnen_snen);
     era.tblnen_enen = *yearIn(fnen_enen);
     records::addEra(database, era);
+    shown_ = era;
     exclaim(QStringLiteral("指定された年号は登録されました。"));
 }
 
@@ -192,6 +195,7 @@ void 年号登::changeEra() {
         exclaim(kNotRegistered);
         return;
     }
+    shown_ = era;
     exclaim(QStringLiteral("指定された年号は更新されました。"));
 }
 
@@ -203,9 +207,12 @@ void 年号登::deleteEra() {
         return;
     }
     if (!ask(QStringLiteral("登録内容を削除します。内容を確認して下さい。"))) return;
-    if (!records::removeEra(database, name)) {
-        exclaim(kNotRegistered);
+    // A name typed over the one shown names an era this screen never read.
+    const std::optional<records::EraEntry> reading = shown_ && shown_->tblnen_nengo == name ? shown_ : std::nullopt;
+    if (const auto refused = records::refusalOf(records::removeEra(database, name, reading), kNotRegistered)) {
+        exclaim(*refused);
         return;
     }
+    shown_.reset();
     exclaim(QStringLiteral("指定された年号は削除されました。"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <eras.h>
 #include <screens/screen.h>
 
 #include <optional>
@@ -49,6 +50,9 @@ private:
 
     qint16 EraFound = 0;
     qint16 YearTyped = 0;
+    // The era as the boxes last showed it, looked up or stored here: a
+    // delete acts only on an era still as shown.
+    std::optional<records::EraEntry> shown_;
 
     // EraCheckFailed is the run's failed().
     InputCheckFlags flags_;

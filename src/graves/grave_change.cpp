@@ -394,7 +394,7 @@ void お墓登::UpdatePlot() {
 void お墓登::ConfirmDeletePlot() {
     const std::optional<qint16> no = guardedNumber();
     if (!no) return;
-    if (DeletePlotAsked(*this, *no, kAskDelete)) reading_.reset();
+    DeletePlotAsked(*this, *no, reading_, kAskDelete);
 }
 
 void お墓登::DisposePlot() {

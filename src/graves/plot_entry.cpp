@@ -260,5 +260,5 @@ void お墓新::UpdatePlot() {
 void お墓新::ConfirmDeletePlot() {
     const std::optional<qint16> no = guardedNumber();
     if (!no) return;
-    if (DeletePlotAsked(*this, *no, kAskDelete)) reading_.reset();
+    DeletePlotAsked(*this, *no, reading_, kAskDelete);
 }

@@ -221,12 +221,13 @@ QString plotRewriteMessage(records::Rewrite result, const QString& stored) {
     return {};
 }
 
-bool DeletePlotAsked(const screens::Screen& screen, qint16 no, const QString& question) {
-    if (!screen.ask(question)) return false;
+void DeletePlotAsked(const screens::Screen& screen, qint16 no, std::optional<records::GravePlot>& reading,
+                     const QString& question) {
+    if (!screen.ask(question)) return;
     db::Database db;
-    const bool deleted = records::deletePlot(db, no);
-    screen.exclaim(deleted ? kDeleted : kUnreadable);
-    return deleted;
+    const records::Rewrite result = records::deletePlot(db, no, reading);
+    if (result == records::Rewrite::Stored) reading.reset();
+    screen.exclaim(plotRewriteMessage(result, kDeleted));
 }
 
 QString eraText(const records::OptionalDate& date) {

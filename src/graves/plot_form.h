@@ -94,9 +94,11 @@ std::optional<records::GravePlot> findPlotOfBox(const QLineEdit* numberBox);
 std::optional<qint16> GuardedPlotNumber(const screens::Screen& screen, const QLineEdit* numberBox, qint16 lookedUpNo);
 // What a rewrite of the plot read earlier says, `stored` when it was stored.
 QString plotRewriteMessage(records::Rewrite result, const QString& stored);
-// 削除 of the guarded plot `no`: after a Yes to `question`, deletes it and
-// says whether it was deleted; true when it was.
-bool DeletePlotAsked(const screens::Screen& screen, qint16 no, const QString& question);
+// 削除 of the guarded plot `no`: after a Yes to `question`, deletes it when
+// it is still `reading`, the screen's reading, and says what was done; once
+// it is deleted the screen has read nothing.
+void DeletePlotAsked(const screens::Screen& screen, qint16 no, std::optional<records::GravePlot>& reading,
+                     const QString& question);
 
 // A stored date as era text for the lists' cells; empty without a date.
 QString eraText(const records::OptionalDate& date);

@@ -390,12 +390,15 @@ bool 家族登::isReading(const QString& memberName) const {
 
 void 家族登::deleteMember() {
     if (!ask(kAskDelete)) return;
+    const QString name = frm12_nameg->text();
+    const std::optional<records::FamilyMember> reading = isReading(name) ? asRead_ : std::nullopt;
     db::Database db;
-    if (!records::deleteFamilyMemberRow(db, ScreenHouseholdNo, ScreenHouseholdName, frm12_nameg->text())) {
-        exclaim(kCannotRead);
+    if (const auto refused = records::refusalOf(
+            records::deleteFamilyMemberRow(db, ScreenHouseholdNo, ScreenHouseholdName, name, reading), kCannotRead)) {
+        exclaim(*refused);
         return;
     }
-    if (isReading(frm12_nameg->text())) asRead_.reset();
+    if (reading) asRead_.reset();
     exclaim(kDeleted);
     LoadMembers();
 }

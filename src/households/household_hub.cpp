@@ -535,10 +535,7 @@ void 檀家登::UpdateHousehold(const HouseholdKey& key) {
     const records::Household h = householdOf(*this, key);
     records::Rewrite stored = records::Rewrite::Missing;
     if (key.no != 0) {
-        // A second number typed after the look-up names a row this screen
-        // never read.
-        std::optional<records::Household> reading;
-        if (asRead_ && asRead_->tbldnk_no1 == key.no && asRead_->tbldnk_no2 == key.no2) reading = asRead_;
+        std::optional<records::Household> reading = readingOf(key);
         db::Database database;
         stored = records::rewriteHouseholdRow(database, h, reading, learnDistrict(database, h.tbldnk_chiku));
         if (stored == records::Rewrite::Stored) asRead_ = reading;
@@ -563,15 +560,24 @@ void 檀家登::confirmDeleteHousehold() {
     DeleteHousehold(*key);
 }
 
+std::optional<records::Household> 檀家登::readingOf(const HouseholdKey& key) const {
+    if (asRead_ && asRead_->tbldnk_no1 == key.no && asRead_->tbldnk_no2 == key.no2) return asRead_;
+    return std::nullopt;
+}
+
 void 檀家登::DeleteHousehold(const HouseholdKey& key) {
     setWorkingNumbers(key);
-    bool deleted = false;
+    records::Rewrite deleted = records::Rewrite::Missing;
     if (key.no != 0) {
         db::Database database;
-        deleted = records::deleteHouseholdRow(database, key.no, key.no2);
+        deleted = records::deleteHouseholdRow(database, key.no, key.no2, readingOf(key));
     }
-    if (deleted) asRead_.reset();
-    exclaim(deleted ? QStringLiteral("指定された檀家さんは削除されました。") : kUnreadable);
+    if (const auto refused = records::refusalOf(deleted, kUnreadable)) {
+        exclaim(*refused);
+        return;
+    }
+    asRead_.reset();
+    exclaim(QStringLiteral("指定された檀家さんは削除されました。"));
 }
 
 void 檀家登::purgeHousehold() {
@@ -579,7 +585,7 @@ void 檀家登::purgeHousehold() {
     if (!key || !numberUnchanged(*key)) return;
     if (!ask(QStringLiteral("檀家さんに関する全ての情報を抹消します。内容を確認して下さい。"))) return;
     CopyScreenToHandOver(*key);
-    檀家抹消::PurgeHousehold();
+    檀家抹消::PurgeHousehold(readingOf(*key));
 }
 
 void 檀家登::CopyScreenToHandOver(const HouseholdKey& key) {

@@ -118,10 +118,13 @@ private:
     void InsertHousehold(const HouseholdKey& key);
     void UpdateHousehold(const HouseholdKey& key);
     void DeleteHousehold(const HouseholdKey& key);
+    // asRead_ when it is the row of the key; a second number typed after the
+    // look-up names a row this screen never read.
+    std::optional<records::Household> readingOf(const HouseholdKey& key) const;
 
     qint16 ScreenHouseholdNo = 0;
-    // The household row as this screen last read or stored it; 更新 stores
-    // nothing over a change another screen made since.
+    // The household row as this screen last read or stored it; 更新, 削除 and
+    // 檀家抹消 touch nothing over a change another screen made since.
     std::optional<records::Household> asRead_;
     qint16 IssuedNumber = 0;
     InputCheckFlags checkFlags_;

@@ -16,20 +16,22 @@
 namespace 檀家抹消 {
 
 qint16 PurgeHouseholdNo = 0;
+std::optional<records::Household> PurgeReading;
 
 namespace {
 
-using Sweep = std::optional<int> (*)(db::Database&, qint16);
+using Sweep = records::Purged (*)(db::Database&, qint16, const std::optional<records::Household>&);
 
 // One deleting step: its report when no row lies at or after the number,
 // and when the sweep ran (also when it deleted nothing).
-void sweep(Sweep purge, const QString& notFound, const QString& done) {
-    std::optional<int> deleted;
+records::Rewrite sweep(Sweep purge, const QString& notFound, const QString& done) {
+    records::Purged purged;
     if (PurgeHouseholdNo != 0) {
         db::Database database;
-        deleted = purge(database, PurgeHouseholdNo);
+        purged = purge(database, PurgeHouseholdNo, PurgeReading);
     }
-    messages::exclamation(kTitle, deleted ? done : notFound);
+    messages::exclamation(kTitle, records::refusalOf(purged.result, notFound).value_or(done));
+    return purged.result;
 }
 
 // A failure of one step is reported under the module's title and does not
@@ -44,9 +46,10 @@ struct Step {
 }  // namespace
 
 void PurgeHouseholdRows() {
-    sweep(&records::purgeHouseholdRows,
-          QStringLiteral("指定された檀家さんの情報を読めません。DBの整合性を確認して下さい"),
-          QStringLiteral("指定された檀家さんは削除されました。"));
+    if (sweep(&records::purgeHouseholdRows,
+              QStringLiteral("指定された檀家さんの情報を読めません。DBの整合性を確認して下さい"),
+              QStringLiteral("指定された檀家さんは削除されました。")) == records::Rewrite::Stored)
+        PurgeReading.reset();
 }
 
 void PurgeFamilyMembers() {
@@ -67,20 +70,26 @@ void PurgeDeathRegister() {
 }
 
 void ReleaseGraves() {
-    int released = 0;
+    records::Purged released;
     // Plots tied to household 0 are the plots of no household: never theirs
     // to release.
     if (PurgeHouseholdNo != 0) {
         db::Database database;
-        released = records::releasePlotsOfHousehold(database, PurgeHouseholdNo, QDate::currentDate());
+        released = records::releasePlotsOfHousehold(database, PurgeHouseholdNo, QDate::currentDate(), PurgeReading);
     }
-    messages::exclamation(
-        kTitle, released > 0 ? QStringLiteral("指定されたお墓は廃棄されました。")
-                             : QStringLiteral("指定された檀家さんのお墓はありません。登録内容を確認して下さい"));
+    if (released.result == records::Rewrite::Changed)
+        messages::exclamation(kTitle, records::changedElsewhereMessage);
+    else
+        messages::exclamation(kTitle,
+                              released.rows > 0
+                                  ? QStringLiteral("指定されたお墓は廃棄されました。")
+                                  : QStringLiteral("指定された檀家さんのお墓はありません。登録内容を確認して下さい"));
 }
 
-void PurgeHousehold() {
+void PurgeHousehold(const std::optional<records::Household>& asRead) {
     PurgeHouseholdNo = HandOverRecord.HouseholdNo;
+    // A reading of another household is none of this run's.
+    PurgeReading = asRead && asRead->tbldnk_no1 == PurgeHouseholdNo ? asRead : std::nullopt;
     static const std::array<Step, 5> steps = {{
         {"檀家さんの情報を抹消しますか　？", &PurgeHouseholdRows},
         {"檀家さんの家族情報を抹消しますか　？", &PurgeFamilyMembers},

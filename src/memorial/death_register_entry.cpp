@@ -681,14 +681,21 @@ void 過去登::DeleteEntry() {
     if (!ask(kAskDelete)) return;
     // Every step acts on the entry deleted: the one the name box names.
     const QString person = frm11_zoknameg->text();
+    // A name typed over the one shown names an entry this screen never read.
+    const std::optional<records::DeathRegisterEntry> reading =
+        asRead_ && asRead_->tblkak_no == ScreenHouseholdNo && asRead_->tblkak_dnknameg == ScreenHouseholdName &&
+                asRead_->tblkak_zokunameg == person
+            ? asRead_
+            : std::nullopt;
     {
         db::Database db;
-        if (!records::deleteDeathEntry(db, ScreenHouseholdNo, ScreenHouseholdName, person)) {
-            exclaim(kNoSuchEntry);
+        if (const auto refused = records::refusalOf(
+                records::deleteDeathEntry(db, ScreenHouseholdNo, ScreenHouseholdName, person, reading), kNoSuchEntry)) {
+            exclaim(*refused);
             return;
         }
     }
-    if (asRead_ && asRead_->tblkak_zokunameg == person) asRead_.reset();
+    if (reading) asRead_.reset();
 
     if (ask(kAskDeleteServices)) {
         handOverScreenHousehold();

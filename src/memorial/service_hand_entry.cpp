@@ -229,16 +229,29 @@ void 法要外::registerService() {
         exclaim(kAlreadyRegistered);
         return;
     }
+    registered_ = records::findMemorialService(db, householdNo_, person_.secularName, scheduled);
     exclaim(kRegistered);
 }
 
 void 法要外::deleteService() {
     if (!ask(kAskDelete)) return;
     const records::OptionalDate scheduled = scheduledDate();
-    db::Database db;
-    if (!scheduled || !records::deleteMemorialService(db, {householdNo_, person_.secularName, *scheduled})) {
+    if (!scheduled) {
         exclaim(kUnreadable);
         return;
     }
+    const records::ServiceKey key{householdNo_, person_.secularName, *scheduled};
+    // Dates typed for another service name one this screen never read.
+    const std::optional<records::MemorialService> reading = registered_ && registered_->tblhoy_no == key.no &&
+                                                                    registered_->tblhoy_zokunameg == key.secularName &&
+                                                                    registered_->tblhoy_kaiki_yymd == key.scheduledDate
+                                                                ? registered_
+                                                                : std::nullopt;
+    db::Database db;
+    if (const auto refused = records::refusalOf(records::deleteMemorialService(db, key, reading), kUnreadable)) {
+        exclaim(*refused);
+        return;
+    }
+    if (reading) registered_.reset();
     exclaim(kDeleted);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <death_register.h>
+#include <memorial_services.h>
 #include <screens/screen.h>
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -64,4 +66,7 @@ private:
     QString householdName_;
     QString householdKana_;
     Person person_;
+    // The service as this screen last stored it: the one row it read, so a
+    // delete of it acts only while it is still as stored.
+    std::optional<records::MemorialService> registered_;
 };

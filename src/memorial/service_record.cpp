@@ -166,8 +166,10 @@ void 法要明::changeService() {
 void 法要明::deleteService() {
     if (!ask(kAskDelete)) return;
     db::Database db;
-    if (!records::deleteMemorialService(db, key_)) {
-        exclaim(kUnreadable);
+    // A load that could not read the file leaves no reading: the service
+    // handed over is then deleted as found.
+    if (const auto refused = records::refusalOf(records::deleteMemorialService(db, key_, asRead_), kUnreadable)) {
+        exclaim(*refused);
         return;
     }
     asRead_.reset();

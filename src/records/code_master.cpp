@@ -66,12 +66,8 @@ void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry) {
     table.update();
 }
 
-bool removeMasterEntry(db::Database& db, qint16 category, qint16 no) {
-    db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);
-    table.seek(QStringLiteral("="), {category, no});
-    if (table.noMatch()) return false;
-    table.remove();
-    return true;
+Rewrite removeMasterEntry(db::Database& db, qint16 category, qint16 no, const std::optional<CodeMasterEntry>& reading) {
+    return detail::removeRowAsRead(db, マスタ, key_ﾏｽﾀ, {category, no}, reading);
 }
 
 }  // namespace records

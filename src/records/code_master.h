@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "record_columns.h"
+
 // The code master マスタ: the values the entry screens offer in their pick
 // lists, numbered within their category.
 namespace records {
@@ -48,7 +50,8 @@ void addMasterEntry(db::Database& db, const CodeMasterEntry& entry);
 std::optional<CodeMasterEntry> findMasterEntry(db::Database& db, qint16 category, qint16 no);
 // A new row when the key is free, otherwise the names of the row holding it.
 void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry);
-// False when the category holds no entry of that number.
-bool removeMasterEntry(db::Database& db, qint16 category, qint16 no);
+// Deletes the entry when it is still `reading` (no reading: a number typed,
+// deleted as found). Missing: the category holds no entry of that number.
+Rewrite removeMasterEntry(db::Database& db, qint16 category, qint16 no, const std::optional<CodeMasterEntry>& reading);
 
 }  // namespace records

@@ -62,8 +62,9 @@ std::optional<DeathRegisterEntry> findDeathRegisterEntry(db::Database& db, qint1
     return DeathRegisterEntry::fromRow(table.row());
 }
 
-std::optional<int> purgeDeathRegister(db::Database& db, qint16 householdNo) {
-    return detail::sweepHouseholdNumber(db, tbl_kakocho, idxkak_kakochou, QStringLiteral("tblkak_no"), householdNo);
+Purged purgeDeathRegister(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead) {
+    return detail::sweepHouseholdNumber(db, tbl_kakocho, idxkak_kakochou, QStringLiteral("tblkak_no"), householdNo,
+                                        asRead);
 }
 
 // ---- The death-register entry and list ----
@@ -119,12 +120,9 @@ Rewrite rewriteDeathEntry(db::Database& db, std::optional<DeathRegisterEntry>& a
         detail::Unread::Refuse);
 }
 
-bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName) {
-    db::IndexedTable table(db, tbl_kakocho, idxkak_kakochou);
-    table.seek(QStringLiteral("="), {householdNo, householdName, secularName});
-    if (table.noMatch()) return false;
-    table.remove();
-    return true;
+Rewrite deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName,
+                         const std::optional<DeathRegisterEntry>& asRead) {
+    return detail::removeRowAsRead(db, tbl_kakocho, idxkak_kakochou, {householdNo, householdName, secularName}, asRead);
 }
 
 QStringList deathRegisterNamesByName(db::Database& db, qint16 no) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "households.h"
 #include "record_columns.h"
 
 // The death register (tbl_kakocho).
@@ -74,9 +75,8 @@ std::optional<DeathRegisterEntry> findDeathRegisterEntry(db::Database& db, qint1
                                                          const QString& secularName);
 
 // The household purge's sweep of the death register: every row of the
-// household number goes, in one transaction; nothing (no value) when no row
-// lies at or after the number in index order.
-std::optional<int> purgeDeathRegister(db::Database& db, qint16 householdNo);
+// household number goes, in one transaction, as purgeHouseholdRows sweeps.
+Purged purgeDeathRegister(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead);
 
 // ---- The death-register entry and list ----
 
@@ -102,8 +102,10 @@ EntryAdd registerDeathEntry(db::Database& db, const DeathRegisterEntry& entry);
 // row is written. On Stored, asRead holds the row as it now is.
 Rewrite rewriteDeathEntry(db::Database& db, std::optional<DeathRegisterEntry>& asRead, const DeathRegisterEntry& values,
                           const std::function<void()>& afterStore = {});
-// Deletes the one entry; false: there is none.
-bool deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName);
+// Deletes the one entry when it is still `asRead` (empty: a name the screen
+// never read, deleted as found). Missing: there is none.
+Rewrite deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName,
+                         const std::optional<DeathRegisterEntry>& asRead);
 
 // The secular names of a household's death register, in name order.
 QStringList deathRegisterNamesByName(db::Database& db, qint16 no);

@@ -79,12 +79,8 @@ bool changeEraYears(db::Database& db, const EraEntry& era) {
     return true;
 }
 
-bool removeEra(db::Database& db, const QString& name) {
-    db::IndexedTable eras(db, tbl_nengo, idxnen_nengo);
-    eras.seek(QStringLiteral("="), {name});
-    if (eras.noMatch()) return false;
-    eras.remove();
-    return true;
+Rewrite removeEra(db::Database& db, const QString& name, const std::optional<EraEntry>& reading) {
+    return detail::removeRowAsRead(db, tbl_nengo, idxnen_nengo, {name}, reading);
 }
 
 }  // namespace records

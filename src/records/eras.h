@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "record_columns.h"
+
 // The era table tbl_nengo: which Western years each Japanese era covers.
 namespace records {
 
@@ -48,7 +50,8 @@ void addEra(db::Database& db, const EraEntry& era);
 // The years of the era of that name, changed in its own row, so that a
 // failure leaves the era as it was. False when the table holds no such era.
 bool changeEraYears(db::Database& db, const EraEntry& era);
-// False when the table holds no era of that name.
-bool removeEra(db::Database& db, const QString& name);
+// Deletes the era when it is still `reading` (no reading: a name typed,
+// deleted as found). Missing: the table holds no era of that name.
+Rewrite removeEra(db::Database& db, const QString& name, const std::optional<EraEntry>& reading);
 
 }  // namespace records

@@ -125,39 +125,43 @@ Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::opti
                                     });
 }
 
-bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2) {
-    db::IndexedTable table(db, tbl_danka, idxdnk_no);
-    table.seek(QStringLiteral("="), {no1, no2});
-    if (table.noMatch()) return false;
-    table.remove();
-    return true;
+Rewrite deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2, const std::optional<Household>& asRead) {
+    return detail::removeRowAsRead(db, tbl_danka, idxdnk_no, {no1, no2}, asRead);
 }
 
 namespace detail {
 
-std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
-                                        const QString& numberField, qint16 householdNo) {
+bool householdStillAsRead(db::Database& db, const std::optional<Household>& asRead) {
+    if (!asRead) return true;
+    db::IndexedTable households(db, tbl_danka, idxdnk_no);
+    return seekAsRead(households, {asRead->tbldnk_no1, asRead->tbldnk_no2}, asRead, Unread::Write) == Rewrite::Stored;
+}
+
+Purged sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index, const QString& numberField,
+                            qint16 householdNo, const std::optional<Household>& asRead) {
     db::Transaction transaction(db);
+    if (!householdStillAsRead(db, asRead)) return {Rewrite::Changed};
     db::IndexedTable rows(db, table, index);
     rows.seek(QStringLiteral(">="), {householdNo});
-    if (rows.noMatch()) return std::nullopt;
-    int deleted = 0;
+    if (rows.noMatch()) return {Rewrite::Missing};
+    Purged purged{Rewrite::Stored};
     for (; !rows.eof() && rows.integer(numberField) == householdNo; rows.moveNext()) {
         rows.remove();
-        ++deleted;
+        ++purged.rows;
     }
     transaction.commit();
-    return deleted;
+    return purged;
 }
 
 }  // namespace detail
 
-std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo) {
-    return detail::sweepHouseholdNumber(db, tbl_danka, idxdnk_no, QStringLiteral("tbldnk_no1"), householdNo);
+Purged purgeHouseholdRows(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead) {
+    return detail::sweepHouseholdNumber(db, tbl_danka, idxdnk_no, QStringLiteral("tbldnk_no1"), householdNo, asRead);
 }
 
-std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo) {
-    return detail::sweepHouseholdNumber(db, tbl_kazoku, idxkzk_kazoku, QStringLiteral("tblkzk_no1"), householdNo);
+Purged purgeFamilyMembers(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead) {
+    return detail::sweepHouseholdNumber(db, tbl_kazoku, idxkzk_kazoku, QStringLiteral("tblkzk_no1"), householdNo,
+                                        asRead);
 }
 
 // Members: tbl_kazoku.
@@ -234,12 +238,9 @@ Rewrite rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& hous
                                     });
 }
 
-bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName) {
-    db::IndexedTable table(db, tbl_kazoku, idxkzk_kazoku);
-    table.seek(QStringLiteral("="), {no1, householdName, memberName});
-    if (table.noMatch()) return false;
-    table.remove();
-    return true;
+Rewrite deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                              const std::optional<FamilyMember>& asRead) {
+    return detail::removeRowAsRead(db, tbl_kazoku, idxkzk_kazoku, {no1, householdName, memberName}, asRead);
 }
 
 std::vector<FamilyMember> livingMembersByBirth(db::Database& db, qint16 no1) {

@@ -93,16 +93,18 @@ HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const st
 // written and beforeStore does not run.
 Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::optional<Household>& asRead,
                             const std::function<void()>& beforeStore = {});
-// Deletes the one row; members, graves, death register and services stay.
-// False: no row has the key.
-bool deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2);
+// Deletes the one row when it is still `asRead` (empty: a number the screen
+// never looked up, deleted as found); members, graves, death register and
+// services stay. Missing: no row has the key.
+Rewrite deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2, const std::optional<Household>& asRead);
 
 // The purge's sweep: deletes every row carrying the household number,
 // whatever second number or name it was stored under, in one transaction,
-// and returns how many rows went; nothing (no value) when no row lies at or
-// after the number in index order. purgeFamilyMembers below does the same
-// for the members.
-std::optional<int> purgeHouseholdRows(db::Database& db, qint16 householdNo);
+// and says how many rows went; Missing when no row lies at or after the
+// number in index order. When the purging screen read the household
+// (`asRead`), nothing is swept unless that row is still as read: Changed.
+// purgeFamilyMembers below does the same for the members.
+Purged purgeHouseholdRows(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead);
 
 // --- Saved queries over tbl_danka --------------------------------------
 
@@ -252,12 +254,14 @@ MemberAdd addFamilyMemberRow(db::Database& db, const FamilyMember& record,
 Rewrite rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
                                const FamilyMember& record, std::optional<FamilyMember>& asRead,
                                const std::function<void()>& afterStore = {});
-// Deletes that one member's row; its death register and services stay.
-// False: no such member.
-bool deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName);
+// Deletes that one member's row when it is still `asRead` (empty: a name
+// the screen never read, deleted as found); its death register and services
+// stay. Missing: no such member.
+Rewrite deleteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
+                              const std::optional<FamilyMember>& asRead);
 
 // The purge's sweep of the members, as purgeHouseholdRows.
-std::optional<int> purgeFamilyMembers(db::Database& db, qint16 householdNo);
+Purged purgeFamilyMembers(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead);
 
 // The living members of household no1 as familyMembersByBirth lists them.
 std::vector<FamilyMember> livingMembersByBirth(db::Database& db, qint16 no1);
@@ -307,10 +311,13 @@ SuccessionRewrite storeSuccession(db::Database& db, const SuccessionKeys& keys, 
                                   const FamilyMember& head, SuccessionReading& asRead);
 
 namespace detail {
+// Inside a purge step's transaction: true when the purging screen read no
+// household row, or the row it read is still there as read.
+bool householdStillAsRead(db::Database& db, const std::optional<Household>& asRead);
 // The shared sweep: seeks ">=" the number alone, then deletes in index order
-// while the rows carry the number.
-std::optional<int> sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index,
-                                        const QString& numberField, qint16 householdNo);
+// while the rows carry the number, all once householdStillAsRead.
+Purged sweepHouseholdNumber(db::Database& db, const QString& table, const QString& index, const QString& numberField,
+                            qint16 householdNo, const std::optional<Household>& asRead);
 }  // namespace detail
 
 }  // namespace records

@@ -63,8 +63,8 @@ std::optional<MemorialService> findMemorialService(db::Database& db, qint16 no, 
     return MemorialService::fromRow(table.row());
 }
 
-std::optional<int> purgeMemorialServices(db::Database& db, qint16 householdNo) {
-    return detail::sweepHouseholdNumber(db, tbl_hohyo, idxhoy_hohyo, QStringLiteral("tblhoy_no"), householdNo);
+Purged purgeMemorialServices(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead) {
+    return detail::sweepHouseholdNumber(db, tbl_hohyo, idxhoy_hohyo, QStringLiteral("tblhoy_no"), householdNo, asRead);
 }
 
 bool walkServicesByScheduledDate(db::Database& db, const QDate& start, const QDate& end,
@@ -352,12 +352,8 @@ Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, std::optio
         detail::Unread::Refuse);
 }
 
-bool deleteMemorialService(db::Database& db, const ServiceKey& key) {
-    db::IndexedTable table(db, tbl_hohyo, idxhoy_hohyo);
-    table.seek(QStringLiteral("="), {key.no, key.secularName, key.scheduledDate});
-    if (table.noMatch()) return false;
-    table.remove();
-    return true;
+Rewrite deleteMemorialService(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead) {
+    return detail::removeRowAsRead(db, tbl_hohyo, idxhoy_hohyo, {key.no, key.secularName, key.scheduledDate}, asRead);
 }
 
 ServiceAdd addHandEnteredService(db::Database& db, const MemorialService& record,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "households.h"
 #include "record_columns.h"
 
 // The memorial services (tbl_hohyo), and the memorial schedule of one person.
@@ -81,9 +82,8 @@ std::optional<MemorialService> findMemorialService(db::Database& db, qint16 no, 
                                                    const QDate& scheduledDate);
 
 // The household purge's sweep of the services: every row of the household
-// number goes, in one transaction; nothing (no value) when no row lies at or
-// after the number in index order.
-std::optional<int> purgeMemorialServices(db::Database& db, qint16 householdNo);
+// number goes, in one transaction, as purgeHouseholdRows sweeps.
+Purged purgeMemorialServices(db::Database& db, qint16 householdNo, const std::optional<Household>& asRead);
 
 // Walks tbl_hohyo through idxhoy_yymd from the first row dated on or after
 // `start`, in index order, stopping at the end of the table or at the first
@@ -209,8 +209,10 @@ struct ServiceRecordChange {
 // stored. On Stored, asRead holds the row as it now is.
 Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, std::optional<MemorialService>& asRead,
                              const ServiceRecordChange& change, const std::function<void()>& afterStore = {});
-// Deletes the one service; false when there is none with the key.
-bool deleteMemorialService(db::Database& db, const ServiceKey& key);
+// Deletes the one service when it is still `asRead` (empty: a key the screen
+// was handed or typed but never read, deleted as found). Missing: there is
+// none with the key.
+Rewrite deleteMemorialService(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead);
 
 enum class ServiceAdd { Stored, AlreadyRegistered };
 // Adds a service entered by hand under its key; a key already present is

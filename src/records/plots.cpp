@@ -67,9 +67,11 @@ std::vector<GravePlot> plotsOfHousehold(db::Database& db, qint16 householdNo) {
     return plots;
 }
 
-int releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& today) {
-    const std::vector<GravePlot> plots = plotsOfHousehold(db, householdNo);
+Purged releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& today,
+                               const std::optional<Household>& asRead) {
     db::Transaction transaction(db);
+    if (!detail::householdStillAsRead(db, asRead)) return {Rewrite::Changed};
+    const std::vector<GravePlot> plots = plotsOfHousehold(db, householdNo);
     db::IndexedTable table(db, tbl_ohaka, idxhak_no);
     // Number, section, lot and fees are carried exactly as stored, so a
     // field without a value keeps none.
@@ -77,7 +79,7 @@ int releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& t
         QStringLiteral("tblhak_no"),           QStringLiteral("tblhak_banchi1"),      QStringLiteral("tblhak_banchi2"),
         QStringLiteral("tblhak_shiyo_ryokin"), QStringLiteral("tblhak_kanri_ryokin"),
     };
-    int released = 0;
+    Purged released{Rewrite::Stored};
     for (const GravePlot& plot : plots) {
         table.seek(QStringLiteral("="), {plot.tblhak_no});
         if (table.noMatch()) continue;
@@ -92,7 +94,7 @@ int releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& t
         table.setValue(QStringLiteral("tblhak_dnk_no"), 0);
         table.setValue(QStringLiteral("tblhak_add_ymd"), storedDate(today));
         table.update();
-        ++released;
+        ++released.rows;
     }
     transaction.commit();
     return released;
@@ -144,10 +146,14 @@ QStringList givenDates(const GravePlot& values) {
     return fields;
 }
 
+// A reading of another plot is no reading of this one.
+std::optional<GravePlot> readingOfPlot(const std::optional<GravePlot>& reading, qint16 no) {
+    return reading && reading->tblhak_no == no ? reading : std::nullopt;
+}
+
 Rewrite rewritePlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values,
                     const QStringList& fields) {
-    // A reading of another plot is no reading of this one.
-    std::optional<GravePlot> r = reading && reading->tblhak_no == no ? reading : std::nullopt;
+    std::optional<GravePlot> r = readingOfPlot(reading, no);
     const Rewrite result = detail::rewriteRowAsRead(
         db, tbl_ohaka, idxhak_no, {no}, r,
         [&](db::IndexedTable& table) {
@@ -200,14 +206,8 @@ Rewrite disposePlot(db::Database& db, qint16 no, std::optional<GravePlot>& readi
         {QStringLiteral("tblhak_dnk_no"), QStringLiteral("tblhak_haiki_kbn"), QStringLiteral("tblhak_haiki_ymd")});
 }
 
-bool deletePlot(db::Database& db, qint16 no) {
-    db::Transaction transaction(db);
-    db::IndexedTable table(db, tbl_ohaka, idxhak_no);
-    table.seek(QStringLiteral("="), {no});
-    if (table.noMatch()) return false;
-    table.remove();
-    transaction.commit();
-    return true;
+Rewrite deletePlot(db::Database& db, qint16 no, const std::optional<GravePlot>& reading) {
+    return detail::removeRowAsRead(db, tbl_ohaka, idxhak_no, {no}, readingOfPlot(reading, no), detail::Unread::Refuse);
 }
 
 db::RowSet plotsOfSection(db::Database& db, const QString& section) {

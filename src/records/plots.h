@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "counters.h"
+#include "households.h"
 #include "record_columns.h"
 
 // The grave plots (tbl_ohaka).
@@ -81,9 +82,11 @@ std::vector<GravePlot> plotsOfHousehold(db::Database& db, qint16 householdNo);
 // household under the same management number, section, lot and fees (a fee
 // without a value stays without one), disposed and added on `today`; every
 // other field is left without a value. Each plot is deleted and added again,
-// all of them in one transaction, so a failure loses no plot. Returns how
-// many plots were released.
-int releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& today);
+// all of them in one transaction, so a failure loses no plot. Says how many
+// plots were released; Changed, and nothing released, when the purging
+// screen read the household (`asRead`) and that row changed since.
+Purged releasePlotsOfHousehold(db::Database& db, qint16 householdNo, const QDate& today,
+                               const std::optional<Household>& asRead);
 
 // Walks tbl_ohaka through idxhak_kanrinext (next billing date
 // tblhak_kanri_nxymd) from the first row dated on or after `start`, in index
@@ -127,8 +130,8 @@ Rewrite rewriteEnteredPlot(db::Database& db, qint16 no, std::optional<GravePlot>
 Rewrite rewriteTiedPlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const GravePlot& values);
 // 廃棄: household number 0, flag 1, disposal date `today`; the rest stays.
 Rewrite disposePlot(db::Database& db, qint16 no, std::optional<GravePlot>& reading, const QDate& today);
-// Deletes the plot. False: no plot has the number.
-bool deletePlot(db::Database& db, qint16 no);
+// Deletes the plot when it is still `reading`, as the rewrites judge it.
+Rewrite deletePlot(db::Database& db, qint16 no, const std::optional<GravePlot>& reading);
 
 // The lists' queries, read afresh for every page.
 // The plots of one section, by lot as text ("10" before "9"), then number.

@@ -21,15 +21,38 @@
 // buffer never drift apart.
 namespace records {
 
-// What a rewrite of a row that a screen read earlier did.
+// What a rewrite or a delete of a row that a screen read earlier did.
 enum class Rewrite {
-    Stored,   // the row was still as read and now holds the new values
+    Stored,   // the row was still as read and now holds the new values (a delete: is gone)
     Missing,  // no row has the key any more; nothing written
     Changed,  // another screen changed the row since it was read; nothing written
 };
 
+// What a step of the household purge did: Missing, no row lies at or after
+// the household's number; Changed, the household row the screen read was
+// changed or deleted elsewhere since, and nothing was touched; Stored,
+// `rows` rows were swept.
+struct Purged {
+    Rewrite result = Rewrite::Missing;
+    int rows = 0;
+};
+
 // What a screen says when its rewrite met Rewrite::Changed.
 inline const QString changedElsewhereMessage = QStringLiteral("他の画面で内容が変更されています。照会し直して下さい");
+
+// What a screen says when its rewrite or delete did not go through: its own
+// `missing` text, or changedElsewhereMessage; nothing when it was Stored.
+inline std::optional<QString> refusalOf(Rewrite result, const QString& missing) {
+    switch (result) {
+        case Rewrite::Stored:
+            return std::nullopt;
+        case Rewrite::Missing:
+            return missing;
+        case Rewrite::Changed:
+            return changedElsewhereMessage;
+    }
+    return std::nullopt;
+}
 
 namespace detail {
 
@@ -130,11 +153,24 @@ bool unchangedSince(const db::IndexedTable& table, const R& asRead) {
     return R::fromRow(table.row()) == asRead;
 }
 
-// What an empty reading means to rewriteAsRead.
+// What an empty reading means to a rewrite or a delete.
 enum class Unread {
     Write,   // the screen never read the row (a key typed, not looked up): write
     Refuse,  // a screen that always reads first has lost its reading: Changed
 };
+
+// Seeks "=" key and judges the row found against the screen's reading:
+// Missing when no row has the key, Changed when `reading` holds a row the
+// found one no longer matches (or is empty and `unread` refuses), otherwise
+// Stored with the table standing on the row, which may then be written or
+// deleted.
+template <class R>
+Rewrite seekAsRead(db::IndexedTable& table, const QVariantList& key, const std::optional<R>& reading, Unread unread) {
+    table.seek(QStringLiteral("="), key);
+    if (table.noMatch()) return Rewrite::Missing;
+    if (reading ? !unchangedSince(table, *reading) : unread == Unread::Refuse) return Rewrite::Changed;
+    return Rewrite::Stored;
+}
 
 // The rewrite of a row that a screen read earlier, inside the caller's
 // transaction. Seeks "=" key on the table's index: no row is Missing. When
@@ -147,9 +183,8 @@ enum class Unread {
 template <class R>
 Rewrite rewriteAsRead(db::IndexedTable& table, const QVariantList& key, std::optional<R>& reading,
                       const std::function<void()>& write, Unread unread = Unread::Write) {
-    table.seek(QStringLiteral("="), key);
-    if (table.noMatch()) return Rewrite::Missing;
-    if (reading ? !unchangedSince(table, *reading) : unread == Unread::Refuse) return Rewrite::Changed;
+    const Rewrite found = seekAsRead(table, key, reading, unread);
+    if (found != Rewrite::Stored) return found;
     write();
     table.seek(QStringLiteral("="), key);
     reading = R::fromRow(table.row());
@@ -172,6 +207,21 @@ Rewrite rewriteRowAsRead(db::Database& db, const QString& table, const QString& 
     if (result != Rewrite::Stored) return result;
     transaction.commit();
     reading = r;
+    return result;
+}
+
+// One user's delete of one row that a screen read earlier, as its own
+// transaction: the table opened through `index`, the row judged as
+// rewriteAsRead judges it and deleted only when it is still as read.
+template <class R>
+Rewrite removeRowAsRead(db::Database& db, const QString& table, const QString& index, const QVariantList& key,
+                        const std::optional<R>& reading, Unread unread = Unread::Write) {
+    db::Transaction transaction(db);
+    db::IndexedTable rows(db, table, index);
+    const Rewrite result = seekAsRead(rows, key, reading, unread);
+    if (result != Rewrite::Stored) return result;
+    rows.remove();
+    transaction.commit();
     return result;
 }
 

@@ -1,6 +1,11 @@
 #include "exchange_fixture.h"
 
 #include <exchange_screens.h>
+#include <graves_screens.h>
+#include <hand_over_record.h>
+#include <households_screens.h>
+#include <memorial_screens.h>
+#include <menu.h>
 
 #include <QApplication>
 #include <QListWidget>
@@ -9,6 +14,38 @@
 void ExchangeTest::SetUp() {
     DbTest::SetUp();
     registerExchangeScreens();
+}
+
+void HouseholdTwelveTest::SetUp() {
+    DbTest::SetUp();
+    registerAll();
+    sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_toshug) "
+        "VALUES (12, 0, '山田', 'ヤマダ', '山田一郎')");
+    sql("INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_no2, tblkzk_dnknameg, tblkzk_nameg, tblkzk_namek, "
+        "tblkzk_zokugara, tblkzk_seishikbn) VALUES (12, 0, '山田', '山田太郎', 'ヤマダタロウ', '長男', 0)");
+    sql("INSERT INTO tbl_kakocho (tblkak_no, tblkak_dnknameg, tblkak_zokunameg, tblkak_kaimyoug) "
+        "VALUES (12, '山田', '山田花子', '釋尼某')");
+    sql("INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_danknameg, tblhoy_zokunameg, tblhoy_kaiki_mei, "
+        "tblhoy_kaiki_yymd) VALUES (12, '山田', '山田花子', '1周忌', '2024-03-04')");
+    sql("INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2, tblhak_dnk_no, tblhak_dnk_nameg, "
+        "tblhak_bohyo_kbn, tblhak_bohyo_mei, tblhak_haiki_kbn) VALUES (3, '東', '1', 12, '山田', '家', "
+        "'山田家', 0)");
+    sql("INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2, tblhak_dnk_no, tblhak_bohyo_kbn, "
+        "tblhak_haiki_kbn) VALUES (5, '西', '2', 0, '空', 0)");
+    sql("INSERT INTO マスタ (マ_区分, マ_NO, マ_名称, マ_略称) VALUES (2, 1, '中央', '中央')");
+}
+
+void HouseholdTwelveTest::registerAll() {
+    registerFoundationScreens();
+    registerHouseholdScreens();
+    registerMemorialScreens();
+    registerGraveScreens();
+}
+
+void HouseholdTwelveTest::handOverHousehold() {
+    HandOverRecord.HouseholdNo = 12;
+    HandOverRecord.HouseholdName = QStringLiteral("山田");
+    HandOverRecord.HouseholdKana = QStringLiteral("ヤマダ");
 }
 
 void ExchangeTest::writeFile(const QString& name, const std::vector<QStringList>& records) const {

@@ -49,6 +49,19 @@ protected:
     screens::Screen* screen_ = nullptr;
 };
 
+// Household 12 (山田) with one member, a death-register entry and its
+// service, its grave 3, a vacant plot 5 and a district in the code master;
+// the screens of every subsystem but the exchange registered.
+class HouseholdTwelveTest : public DbTest {
+public:
+    static void registerAll();
+    // The household part of HandOverRecord as the hub writes it.
+    static void handOverHousehold();
+
+protected:
+    void SetUp() override;
+};
+
 // One household record of 17 values, valid for every import rule: value n
 // can be changed with set(n, text).
 struct Values {

@@ -18,45 +18,15 @@
 #include <array>
 #include <functional>
 
+#include "exchange_fixture.h"
+
 // Every screen whose load reads the file, opened while the file cannot be
 // used: the load says so once, and once the file is back the screen's first
 // ordinary action works on what it was opened for.
 namespace {
 
-class FailedLoadTest : public DbTest {
+class FailedLoadTest : public HouseholdTwelveTest {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        registerAll();
-        sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_toshug) "
-            "VALUES (12, 0, '山田', 'ヤマダ', '山田一郎')");
-        sql("INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_no2, tblkzk_dnknameg, tblkzk_nameg, tblkzk_namek, "
-            "tblkzk_seishikbn) VALUES (12, 0, '山田', '山田太郎', 'ヤマダタロウ', 0)");
-        sql("INSERT INTO tbl_kakocho (tblkak_no, tblkak_dnknameg, tblkak_zokunameg, tblkak_kaimyoug) "
-            "VALUES (12, '山田', '山田花子', '釋尼某')");
-        sql("INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_danknameg, tblhoy_zokunameg, tblhoy_kaiki_mei, "
-            "tblhoy_kaiki_yymd) VALUES (12, '山田', '山田花子', '1周忌', '2024-03-04')");
-        sql("INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2, tblhak_dnk_no, tblhak_dnk_nameg, "
-            "tblhak_bohyo_kbn, tblhak_bohyo_mei, tblhak_haiki_kbn) VALUES (3, '東', '1', 12, '山田', '家', "
-            "'山田家', 0)");
-        sql("INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2, tblhak_dnk_no, tblhak_bohyo_kbn, "
-            "tblhak_haiki_kbn) VALUES (5, '西', '2', 0, '空', 0)");
-        sql("INSERT INTO マスタ (マ_区分, マ_NO, マ_名称, マ_略称) VALUES (2, 1, '中央', '中央')");
-    }
-
-    static void registerAll() {
-        registerFoundationScreens();
-        registerHouseholdScreens();
-        registerMemorialScreens();
-        registerGraveScreens();
-    }
-
-    static void handOverHousehold() {
-        HandOverRecord.HouseholdNo = 12;
-        HandOverRecord.HouseholdName = QStringLiteral("山田");
-        HandOverRecord.HouseholdKana = QStringLiteral("ヤマダ");
-    }
-
     template <class T>
     static T* child(screens::Screen* screen, const char* name) {
         T* found = screen->findChild<T*>(QString::fromUtf8(name));

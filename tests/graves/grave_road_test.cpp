@@ -129,4 +129,47 @@ TEST_F(GraveRoadTest, EnterTieDisposeListAndLabel) {
     EXPECT_FALSE(printed.contains(QStringLiteral("山田一郎"))) << printed.toStdString();
 }
 
+// お墓新 shows plot 902 free; from the household screen お墓登 ties it to
+// household 12; back on お墓新, 削除 answered Yes deletes nothing: the
+// plot is no longer the free plot the screen shows.
+TEST_F(GraveRoadTest, APlotEntryDeleteOfAPlotTiedSinceKeepsTheGrave) {
+    auto& registry = screens::ScreenRegistry::instance();
+    addHousehold(12, QStringLiteral("山田"));
+    addPlot(plot(902).at("北", "9").marked(QString(), QStringLiteral("空")));
+    open(QStringLiteral("お墓新"));
+    set("frm13_haka_no", "902");
+    click("照会");
+    ASSERT_TRUE(checked("frm13_haka3"));
+
+    screens::Screen* hub = registry.open(QStringLiteral("檀家登"));
+    ASSERT_NE(hub, nullptr);
+    boxOf(*hub, "frm01_no")->setText("12");
+    clickIn(hub, QStringLiteral("照会"));
+    registry.setModalHook([&](screens::Screen& s) {
+        if (s.screenName() == QStringLiteral("紐区画")) {
+            chooseSection(&s, QStringLiteral("北"));
+            clickRow(&s, 1);
+            clickIn(&s, QStringLiteral("紐付け"));
+            return;
+        }
+        clickIn(&s, QStringLiteral("区画紐付"));
+        boxOf(s, "frm13_bohyo")->setText(QStringLiteral("山田家"));
+        messages_.answer(true);
+        clickIn(&s, QStringLiteral("更新"));
+        clickIn(&s, QStringLiteral("終了"));
+    });
+    clickIn(hub, QStringLiteral("お墓登録"));
+    registry.setModalHook({});
+    ASSERT_EQ(field(902, "tblhak_dnk_no").toInt(), 12);
+    messages_.clear();
+
+    messages_.answer(true);
+    click("削除");
+    EXPECT_EQ(texts(), (std::vector<QString>{QStringLiteral("お墓を削除します。内容を確認して下さい。"),
+                                             QStringLiteral("他の画面で内容が変更されています。照会し直して下さい")}))
+        << utf8(texts());
+    EXPECT_EQ(field(902, "tblhak_dnk_no").toInt(), 12);
+    EXPECT_EQ(field(902, "tblhak_bohyo_mei").toString(), QStringLiteral("山田家"));
+}
+
 }  // namespace

@@ -84,13 +84,26 @@ protected:
         ASSERT_EQ(found.size(), 1) << text.toStdString();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
     }
+    // A hub button, then the screen it opened once its load has run.
+    template <class T>
+    T* openedFromHub(const char* button, const char* screen) {
+        hub_->findChild<QPushButton*>(button)->click();
+        auto* s = dynamic_cast<T*>(ScreenRegistry::instance().find(screen));
+        if (s) QApplication::processEvents();
+        return s;
+    }
+    // 家族登録 on the hub, then the pick of the member; nothing when the
+    // screen did not open or does not show him.
+    家族登* memberShown(const QString& name) {
+        auto* f = openedFromHub<家族登>("家族登録", "家族登");
+        if (!f) return nullptr;
+        clickLine(f->frm12_meibo, name);
+        return f->frm12_nameg->text() == name ? f : nullptr;
+    }
     // 代替り on the hub, then the pick of the new head.
     代替当* successionTo(const QString& name) {
-        hub_->findChild<QPushButton*>("代替り")->click();
-        auto* s = dynamic_cast<代替当*>(ScreenRegistry::instance().find("代替当"));
-        if (!s) return nullptr;
-        QApplication::processEvents();
-        clickLine(s->frm01_toshug, name);
+        auto* s = openedFromHub<代替当>("代替り", "代替当");
+        if (s) clickLine(s->frm01_toshug, name);
         return s;
     }
     // Yes to the change; when it is stored, No to the other members.
@@ -166,12 +179,8 @@ TEST_F(StaleWriteTest, SuccessionAfterAnotherChangeStoresNeitherRowUntilPickedAg
 // not made living again by 家族登's 更新; a member the screen stored itself
 // can be changed again at once.
 TEST_F(StaleWriteTest, MemberChangeAfterTheMemberDiedStoresNothing) {
-    hub_->findChild<QPushButton*>("家族登録")->click();
-    auto* f = dynamic_cast<家族登*>(ScreenRegistry::instance().find("家族登"));
+    家族登* f = memberShown("花子");
     ASSERT_NE(f, nullptr);
-    QApplication::processEvents();
-    clickLine(f->frm12_meibo, "花子");
-    ASSERT_EQ(f->frm12_nameg->text(), "花子");
     // What the death register writes when it registers her death.
     sql("UPDATE tbl_kazoku SET tblkzk_seishikbn = 1 WHERE tblkzk_nameg = '花子'");
 
@@ -219,6 +228,24 @@ TEST_F(StaleWriteTest, ARegistrationIsItsScreensReading) {
     f->更新->click();
     expectMessages(kMemberTitle, {kMemberAskRegister, kMemberRegistered, kMemberAsk, kMemberStored});
     EXPECT_EQ(member("次郎", "tblkzk_bikou"), "登録後");
+}
+
+// 家族登 shows 一郎 as 長男; 代替当 makes him the head; 家族登's 削除
+// answered Yes deletes nothing: the head's own row stays.
+TEST_F(StaleWriteTest, MemberDeleteAfterASuccessionKeepsTheNewHeadsRow) {
+    家族登* f = memberShown("一郎");
+    ASSERT_NE(f, nullptr);
+    代替当* s = successionTo("一郎");
+    ASSERT_NE(s, nullptr);
+    storeSuccession(s, true);
+    ASSERT_EQ(member("一郎", "tblkzk_zokugara"), "本人");
+    messages_.clear();
+
+    messages_.answer(true);
+    f->findChild<QPushButton*>("削除")->click();
+    expectMessages(kMemberTitle, {"ﾃﾞｰﾀを削除します。内容を確認して下さい。", records::changedElsewhereMessage});
+    EXPECT_EQ(member("一郎", "tblkzk_zokugara"), "本人");
+    EXPECT_EQ(household("tbldnk_toshug"), "一郎");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
          }},
         {"deleteHouseholdRow", "INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg) VALUES (5, 1, '隣')",
          "SELECT group_concat(tbldnk_no1 || tbldnk_no2 || tbldnk_nameg) FROM tbl_danka",
-         [](db::Database& db) { return !deleteHouseholdRow(db, 5, 0); }},
+         [](db::Database& db) { return deleteHouseholdRow(db, 5, 0, std::nullopt) == Rewrite::Missing; }},
         {"findFamilyMember",
          "INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_dnknameg, tblkzk_nameg, tblkzk_seishikbn) "
          "VALUES (5, '山田', '太郎0', 0)",
@@ -68,7 +68,9 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
          "INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_dnknameg, tblkzk_nameg, tblkzk_seishikbn) "
          "VALUES (5, '山田', '太郎0', 0)",
          "SELECT group_concat(tblkzk_nameg || tblkzk_seishikbn) FROM tbl_kazoku",
-         [](db::Database& db) { return !deleteFamilyMemberRow(db, 5, "山田", "太郎"); }},
+         [](db::Database& db) {
+             return deleteFamilyMemberRow(db, 5, "山田", "太郎", std::nullopt) == Rewrite::Missing;
+         }},
         {"setMemberLifeStatus",
          "INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_dnknameg, tblkzk_nameg, tblkzk_seishikbn) "
          "VALUES (5, '山田', '太郎0', 0)",
@@ -92,7 +94,7 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
         {"deleteDeathEntry",
          "INSERT INTO tbl_kakocho (tblkak_no, tblkak_dnknameg, tblkak_zokunameg) VALUES (5, '山田', '太郎0')",
          "SELECT group_concat(tblkak_zokunameg) FROM tbl_kakocho",
-         [](db::Database& db) { return !deleteDeathEntry(db, 5, "山田", "太郎"); }},
+         [](db::Database& db) { return deleteDeathEntry(db, 5, "山田", "太郎", std::nullopt) == Rewrite::Missing; }},
         {"findMemorialService",
          "INSERT INTO tbl_hohyo (tblhoy_no, tblhoy_zokunameg, tblhoy_kaiki_yymd, tblhoy_kaiki_mei) "
          "VALUES (5, '太郎', '2020-01-02', '隣')",
@@ -124,7 +126,7 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
          "VALUES (5, '太郎', '2020-01-02', '隣')",
          "SELECT group_concat(tblhoy_kaiki_yymd || tblhoy_kaiki_mei) FROM tbl_hohyo",
          [](db::Database& db) {
-             return !deleteMemorialService(db, ServiceKey{5, "太郎", kDay});
+             return deleteMemorialService(db, ServiceKey{5, "太郎", kDay}, std::nullopt) == Rewrite::Missing;
          }},
         {"findPlot", "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2) VALUES (6, 'A', '10')",
          "SELECT group_concat(tblhak_no || tblhak_banchi1 || tblhak_banchi2) FROM tbl_ohaka",
@@ -136,7 +138,7 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
          "CREATE TRIGGER gone AFTER DELETE ON tbl_ohaka WHEN OLD.tblhak_no = 5 "
          "BEGIN DELETE FROM tbl_ohaka WHERE tblhak_no = 6; END",
          "SELECT group_concat(tblhak_no || tblhak_dnk_no || tblhak_haiki_kbn) FROM tbl_ohaka WHERE tblhak_no = 7",
-         [](db::Database& db) { return releasePlotsOfHousehold(db, 3, kDay) == 1; }},
+         [](db::Database& db) { return releasePlotsOfHousehold(db, 3, kDay, std::nullopt).rows == 1; }},
         {"firstPlotAt", "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2) VALUES (6, 'A', '10')",
          "SELECT group_concat(tblhak_no || tblhak_banchi1 || tblhak_banchi2) FROM tbl_ohaka",
          [](db::Database& db) { return !firstPlotAt(db, "A", "1"); }},
@@ -152,7 +154,7 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
          }},
         {"deletePlot", "INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2) VALUES (6, 'A', '10')",
          "SELECT group_concat(tblhak_no || tblhak_banchi1 || tblhak_banchi2) FROM tbl_ohaka",
-         [](db::Database& db) { return !deletePlot(db, 5); }},
+         [](db::Database& db) { return deletePlot(db, 5, std::nullopt) == Rewrite::Missing; }},
         {"findMasterEntry", "INSERT INTO マスタ VALUES (2, 4, '隣', '隣り')",
          "SELECT group_concat(マ_区分 || マ_NO || マ_略称) FROM マスタ",
          [](db::Database& db) { return !findMasterEntry(db, 2, 3); }},
@@ -164,7 +166,7 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
          }},
         {"removeMasterEntry", "INSERT INTO マスタ VALUES (2, 4, '隣', '隣り')",
          "SELECT group_concat(マ_区分 || マ_NO || マ_略称) FROM マスタ",
-         [](db::Database& db) { return !removeMasterEntry(db, 2, 3); }},
+         [](db::Database& db) { return removeMasterEntry(db, 2, 3, std::nullopt) == Rewrite::Missing; }},
         // "昭" sorts just below the era "昭和" of every new file.
         {"findEraByName", "", "SELECT group_concat(tblnen_nengo || tblnen_snen || tblnen_enen) FROM tbl_nengo",
          [](db::Database& db) { return !findEraByName(db, "昭"); }},
@@ -173,7 +175,7 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
              return !changeEraYears(db, EraEntry{"昭", 1, 2});
          }},
         {"removeEra", "", "SELECT group_concat(tblnen_nengo || tblnen_snen || tblnen_enen) FROM tbl_nengo",
-         [](db::Database& db) { return !removeEra(db, "昭"); }},
+         [](db::Database& db) { return removeEra(db, "昭", std::nullopt) == Rewrite::Missing; }},
         // "檀家" sorts just below "檀家0".
         {"issueNextNumber", "INSERT INTO tbl_hatsuban VALUES (0, '檀家0', 9, 0)",
          "SELECT group_concat(tblno_key2 || tblno_sumino) FROM tbl_hatsuban WHERE tblno_key2 = '檀家0'",
