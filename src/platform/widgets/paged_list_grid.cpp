@@ -234,13 +234,7 @@ void PagedListGrid::setupGrid() {
     grid_->setRows(kGridRows);
     grid_->setCols(static_cast<int>(settings_.columns.size()));
     grid_->setFixedRows(1);
-    for (int c = 0; c < grid_->cols(); ++c) {
-        const GridColumn& column = settings_.columns[c];
-        grid_->setColumnWidthTwips(c, column.widthTwips);
-        grid_->setText(0, c, column.header);
-        if (column.headerAlignment) grid_->setCellAlignment(0, c, *column.headerAlignment);
-    }
-    rowKeys_.assign(kGridRows, {});
+    setupHeader();
 }
 
 bool PagedListGrid::fillFirstPage() {
