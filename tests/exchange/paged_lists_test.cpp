@@ -39,18 +39,22 @@ void household(int no) {
          {no});
 }
 
-void member(const QString& name, const QDate& born) {
+// A member or a death-register entry of household 7, stored under the
+// household's name or a former one.
+void member(const QString& name, const QDate& born, const QString& householdName = "山田",
+            const QString& remarks = {}) {
     exec(QStringLiteral("INSERT INTO tbl_kazoku (tblkzk_no1, tblkzk_dnknameg, tblkzk_nameg, tblkzk_sei_gname, "
                         "tblkzk_sei_gyy, tblkzk_sei_gmm, tblkzk_sei_gdd, tblkzk_sei_ymd, tblkzk_zokugara, "
-                        "tblkzk_dohkyokbn, tblkzk_seishikbn) VALUES (7, '山田', ?, '昭和', '1', '1', '1', ?, '長男', "
-                        "'1', 0)"),
-         {name, born});
+                        "tblkzk_dohkyokbn, tblkzk_seishikbn, tblkzk_bikou) VALUES (7, ?, ?, '昭和', '1', '1', '1', ?, "
+                        "'長男', '1', 0, ?)"),
+         {householdName, name, born, remarks});
 }
 
-void entry(const QString& name, const QDate& died) {
-    exec(QStringLiteral("INSERT INTO tbl_kakocho (tblkak_no, tblkak_dnknameg, tblkak_zokunameg, tblkak_mei_ymd) "
-                        "VALUES (7, '山田', ?, ?)"),
-         {name, died});
+void entry(const QString& name, const QDate& died, const QString& householdName = "山田",
+           const QString& posthumous = {}) {
+    exec(QStringLiteral("INSERT INTO tbl_kakocho (tblkak_no, tblkak_dnknameg, tblkak_zokunameg, tblkak_mei_ymd, "
+                        "tblkak_kaimyoug) VALUES (7, ?, ?, ?, ?)"),
+         {householdName, name, died, posthumous});
 }
 
 // A service not yet performed: booked at `hour` in the morning of `booked`,
@@ -150,6 +154,29 @@ std::vector<PagedListCase> cases() {
              });
          },
          0,
+         {}},
+        // One name and date under the household's former names as well: the
+        // rows differ only in the part of their table's key the list does
+        // not show, and are told apart by their remarks and posthumous names.
+        {"FamilyListOneNameAndBirthDate",
+         "家族一",
+         [] {
+             return rowsAround([](int i, int place) {
+                 member("山田花子", QDate(1960 + 30 * place, 1, 1), nth("山田", i), nth("備考", i));
+                 return nth("備考", i);
+             });
+         },
+         8,
+         {}},
+        {"DeathRegisterListOneNameAndDate",
+         "過去一",
+         [] {
+             return rowsAround([](int i, int place) {
+                 entry("山田花子", QDate(2011 + 5 * place, 3, 11), nth("山田", i), nth("釋", i));
+                 return nth("釋", i);
+             });
+         },
+         2,
          {}},
         // A joint service at お盆: every household booked for the same hour.
         {"BookingList", "法要一",
