@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <vector>
 
 // Every paged list holding more than a page of rows under one leading key
 // (a joint service of many households at one hour, graves of one lot, ...):
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kShared = 62;  // rows under the one leading key: three pages with the two around them
 
-// The name of the i-th row of the shared key, in the order the list shows them.
+// A text numbered i with two digits, so that the texts sort as their rows.
 QString nth(const char* stem, int i) {
     return QStringLiteral("%1%2").arg(QString::fromUtf8(stem)).arg(i, 2, 10, QLatin1Char('0'));
 }
