@@ -471,7 +471,7 @@ struct NoticeListOp {
             "LEFT JOIN tbl_danka d ON d.tbldnk_no1 = h.tblhoy_no AND d.tbldnk_no2 = 0 "
             "WHERE h.tblhoy_kaiki_yymd >= ? AND h.tblhoy_kaiki_yymd <= ? AND h.tblhoy_kaiki_s = 0 "
             "AND h.tblhoy_kaiki_rs = 0 AND h.tblhoy_tsuchi_s = 0 "
-            "ORDER BY h.tblhoy_kaiki_yymd, COALESCE(h.tblhoy_zokunameg, '') LIMIT 31");
+            "ORDER BY h.tblhoy_kaiki_yymd, COALESCE(h.tblhoy_zokunameg, ''), h.rowid LIMIT 31");
         const QByteArray start = screen.range->rangeStartDate().toString(Qt::ISODate).toUtf8();
         const QByteArray end = screen.range->rangeEndDate().toString(Qt::ISODate).toUtf8();
         bindText(s, 1, start.constData());

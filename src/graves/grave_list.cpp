@@ -48,8 +48,11 @@ qint16 pickedValue(const widgets::PickedRow& pick, const QString& key) {
         {QStringLiteral("管理費"), kFeeTwips, {}}, {QStringLiteral("廃棄日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
+    // Lots are not unique (a plot entered on a disposed one's place): the
+    // number, by which the query orders plots of one lot, ends the key.
     s.keyParts = {{QStringLiteral("tblhak_banchi1"), widgets::KeyType::Text},
-                  {QStringLiteral("tblhak_banchi2"), widgets::KeyType::Text}};
+                  {QStringLiteral("tblhak_banchi2"), widgets::KeyType::Text},
+                  {kNoKey, widgets::KeyType::Int16}};
     s.previousPageStopParts = {0, 1};
     s.firstPageKey = [this] { return widgets::PageKey{section_, QString()}; };
     s.highlightToColumn = 12;

@@ -102,8 +102,10 @@ void GravePicker::buildLayout(QWidget* top) {
 紐区画::紐区画()
     : GravePicker(QStringLiteral("紐区画"), QStringLiteral("お墓紐付区画"), QStringLiteral("お墓紐付･区画"), [this] {
           widgets::PagedListSettings s = commonSettings(QStringLiteral("お墓紐付･区画"), 9);
+          // Plots of one lot follow one another by number.
           s.keyParts = {{QStringLiteral("tblhak_banchi1"), widgets::KeyType::Text},
-                        {QStringLiteral("tblhak_banchi2"), widgets::KeyType::Text}};
+                        {QStringLiteral("tblhak_banchi2"), widgets::KeyType::Text},
+                        {kNoKey, widgets::KeyType::Int16}};
           s.firstPageKey = [this] { return widgets::PageKey{section_, QString()}; };
           s.query = [this](db::Database& db, const widgets::PageKey&) { return records::plotsOfSection(db, section_); };
           // A vacant plot, or one tied to no household, disposed or not.

@@ -39,9 +39,12 @@ widgets::PagedListSettings listSettings() {
         {QStringLiteral("住所"), 2500, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
+    // The rowid tells apart members of one name and birth date (stored
+    // under former household names).
     s.keyParts = {{records::familyListNameKey, widgets::KeyType::Text},
-                  {records::familyListBirthKey, widgets::KeyType::Date}};
-    s.comparedParts = {0};
+                  {records::familyListBirthKey, widgets::KeyType::Date},
+                  {records::listRowKey, widgets::KeyType::Int64}};
+    s.comparedParts = {0, 2};
     s.emptySlotPart = 0;
     s.previousPage = widgets::PreviousPageSearch::AllSlots;
     // The lowest key: page 1 begins with the first member, also one without

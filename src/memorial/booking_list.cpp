@@ -34,9 +34,12 @@ widgets::PagedListSettings listSettings(法要一* screen,
         {QStringLiteral("備考"), 2500, {}},
         {QString(), -1, {}},
     };
+    // Many households book the same hour (a joint service): the rowid finds
+    // each page's first booking among them again.
     s.keyParts = {{QStringLiteral("tblhoy_kaiki_rymd"), widgets::KeyType::Date},
                   {records::bookingListHalfDayKey, widgets::KeyType::Text},
-                  {records::bookingListHourKey, widgets::KeyType::Int16}};
+                  {records::bookingListHourKey, widgets::KeyType::Int16},
+                  {records::listRowKey, widgets::KeyType::Int64}};
     s.emptySlotPart = 1;
     s.previousPage = widgets::PreviousPageSearch::StopsAtEmptySlot;
     s.previousPageStopParts = {0, 1, 2};

@@ -39,10 +39,13 @@ widgets::PagedListSettings listSettings() {
         {QStringLiteral("次回の法要"), 2000, {}}, {QStringLiteral("次回の法要日"), widgets::kEraDateTwips, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
+    // The rowid tells apart entries of one name and date of death (stored
+    // under former household names).
     s.keyParts = {{QStringLiteral("tblkak_mei_ymd"), widgets::KeyType::Date},
-                  {QStringLiteral("tblkak_zokunameg"), widgets::KeyType::Text}};
-    // A history slot holds a key when it holds the same name.
-    s.comparedParts = {1};
+                  {QStringLiteral("tblkak_zokunameg"), widgets::KeyType::Text},
+                  {records::listRowKey, widgets::KeyType::Int64}};
+    // A history slot holds a key when it holds the same name and row.
+    s.comparedParts = {1, 2};
     s.emptySlotPart = 1;
     s.previousPage = widgets::PreviousPageSearch::AllSlots;
     s.firstPageKey = [] { return widgets::PageKey{QDate(1600, 1, 1), QStringLiteral(" ")}; };

@@ -50,7 +50,9 @@ widgets::PagedListSettings listSettings() {
         {QStringLiteral("備考"), 2500, {}},
         {QString(), -1, {}},
     };
-    s.keyParts = {{QStringLiteral("tblhoy_kaiki_yymd"), widgets::KeyType::Date}};
+    // Several of the household's dead may have a service on one date.
+    s.keyParts = {{QStringLiteral("tblhoy_kaiki_yymd"), widgets::KeyType::Date},
+                  {records::listRowKey, widgets::KeyType::Int64}};
     s.emptySlotPart = 0;
     s.previousPage = widgets::PreviousPageSearch::StopsAtEmptySlot;
     s.firstPageKey = [] { return widgets::PageKey{QDate(1600, 1, 1)}; };

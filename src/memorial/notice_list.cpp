@@ -32,10 +32,11 @@ widgets::PagedListSettings listSettings(法要通* screen, std::function<void()>
         {QStringLiteral("TEL"), 1600, {}},
         {QStringLiteral("備考"), 2500, {}},
     };
-    // By date and then name: services of one date keep one order, so no
-    // page skips or repeats one.
+    // By date, name and row: services of one date, also of one name in
+    // several households, keep one order, so no page skips or repeats one.
     s.keyParts = {{QStringLiteral("tblhoy_kaiki_yymd"), widgets::KeyType::Date},
-                  {records::noticeListNameKey, widgets::KeyType::Text}};
+                  {records::noticeListNameKey, widgets::KeyType::Text},
+                  {records::listRowKey, widgets::KeyType::Int64}};
     s.emptySlotPart = 1;
     s.previousPage = widgets::PreviousPageSearch::StopsAtEmptySlot;
     s.highlightToColumn = 8;

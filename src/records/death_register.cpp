@@ -77,10 +77,13 @@ QStringList deathRegisterNames(db::Database& db, qint16 householdNo) {
 }
 
 db::RowSet deathRegisterByDeath(db::Database& db, qint16 householdNo) {
-    return db::RowSet(db,
-                      QStringLiteral("SELECT tbl_kakocho.* FROM tbl_kakocho WHERE tbl_kakocho.tblkak_no = ? "
-                                     "ORDER BY tbl_kakocho.tblkak_mei_ymd ASC, tbl_kakocho.tblkak_zokunameg ASC"),
-                      {householdNo});
+    return db::RowSet(
+        db,
+        QStringLiteral("SELECT tbl_kakocho.*, tbl_kakocho.rowid AS %1 FROM tbl_kakocho "
+                       "WHERE tbl_kakocho.tblkak_no = ? "
+                       "ORDER BY tbl_kakocho.tblkak_mei_ymd ASC, tbl_kakocho.tblkak_zokunameg ASC, %1 ASC")
+            .arg(listRowKey),
+        {householdNo});
 }
 
 EntryAdd registerDeathEntry(db::Database& db, const DeathRegisterEntry& entry) {

@@ -83,7 +83,8 @@ Purged purgeDeathRegister(db::Database& db, qint16 householdNo, const std::optio
 // The secular names of the household's register, by date of death, then name.
 QStringList deathRegisterNames(db::Database& db, qint16 householdNo);
 // The household's register as the list shows it: every column of
-// tbl_kakocho, by date of death, then secular name.
+// tbl_kakocho and the rowid (listRowKey), by date of death, secular name and
+// rowid.
 db::RowSet deathRegisterByDeath(db::Database& db, qint16 householdNo);
 
 enum class EntryAdd {

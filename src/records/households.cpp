@@ -198,10 +198,10 @@ db::RowSet familyMembersByBirth(db::Database& db, qint16 no1) {
     // which is where the key columns' lowest values put him too.
     return db::RowSet(db,
                       QStringLiteral("SELECT tbl_kazoku.*, COALESCE(tbl_kazoku.tblkzk_nameg, ?) AS %1, "
-                                     "COALESCE(tbl_kazoku.tblkzk_sei_ymd, ?) AS %2 "
+                                     "COALESCE(tbl_kazoku.tblkzk_sei_ymd, ?) AS %2, tbl_kazoku.rowid AS %3 "
                                      "FROM tbl_kazoku WHERE tbl_kazoku.tblkzk_no1 = ? "
-                                     "ORDER BY tbl_kazoku.tblkzk_sei_ymd ASC, tbl_kazoku.tblkzk_nameg ASC")
-                          .arg(familyListNameKey, familyListBirthKey),
+                                     "ORDER BY tbl_kazoku.tblkzk_sei_ymd ASC, tbl_kazoku.tblkzk_nameg ASC, %3 ASC")
+                          .arg(familyListNameKey, familyListBirthKey, listRowKey),
                       {QString(QLatin1String("")), noBirthDateKey(), no1});
 }
 

@@ -228,13 +228,13 @@ std::vector<FamilyMember> livingMembersOf(db::Database& db, qint16 no1);
 // A member row of tbl_kazoku whose life status is living; a status with no
 // value does not count as living.
 bool isLivingMember(const db::Row& row);
-// The members of household no1, living and deceased, by birth date and then
-// by name; members without a birth date come first. Besides every column of
-// tbl_kazoku each row carries its list key in two columns of its own: the
-// name (a name without value as the empty text) and the birth date, where a
-// member without one counts as born on noBirthDateKey(), the lowest date, so
-// that the key of every row meets a search from the keys before it and no
-// member ever falls out of the paged list.
+// The members of household no1, living and deceased, by birth date, name and
+// rowid; members without a birth date come first. Besides every column of
+// tbl_kazoku each row carries its list key in columns of its own: the name
+// (a name without value as the empty text), the birth date, where a member
+// without one counts as born on noBirthDateKey(), the lowest date, and the
+// rowid (listRowKey), so that the key of every row meets a search from the
+// keys before it and no member ever falls out of the paged list.
 inline const QString familyListNameKey = QStringLiteral("key_nameg");
 inline const QString familyListBirthKey = QStringLiteral("key_sei_ymd");
 QDate noBirthDateKey();

@@ -254,30 +254,33 @@ std::optional<std::vector<MemorialService>> servicesOfPerson(db::Database& db, q
 db::RowSet bookedServices(db::Database& db, const QDate& from, const QDate& end) {
     return db::RowSet(db,
                       QStringLiteral("SELECT tbl_hohyo.*, COALESCE(tbl_hohyo.tblhoy_kaiki_ampm, ?) AS %1, "
-                                     "COALESCE(tbl_hohyo.tblhoy_kaiki_hour, 0) AS %2 FROM tbl_hohyo "
+                                     "COALESCE(tbl_hohyo.tblhoy_kaiki_hour, 0) AS %2, tbl_hohyo.rowid AS %3 "
+                                     "FROM tbl_hohyo "
                                      "WHERE tbl_hohyo.tblhoy_kaiki_rymd >= ? AND tbl_hohyo.tblhoy_kaiki_rymd <= ? "
-                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_rymd ASC, %1 ASC, %2 ASC")
-                          .arg(bookingListHalfDayKey, bookingListHourKey),
+                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_rymd ASC, %1 ASC, %2 ASC, %3 ASC")
+                          .arg(bookingListHalfDayKey, bookingListHourKey, listRowKey),
                       {QString(QLatin1String("")), storedDate(from), storedDate(end)});
 }
 
 db::RowSet servicesScheduledBetween(db::Database& db, const QDate& start, const QDate& end) {
     return db::RowSet(db,
                       QStringLiteral("SELECT tbl_hohyo.*, COALESCE(tbl_hohyo.tblhoy_zokunameg, ?) AS %1, "
+                                     "tbl_hohyo.rowid AS %2, "
                                      "tbl_danka.tbldnk_no1, tbl_danka.tbldnk_toshug, tbl_danka.tbldnk_jyusho1, "
                                      "tbl_danka.tbldnk_tel, tbl_danka.tbldnk_bikou FROM tbl_hohyo "
                                      "LEFT JOIN tbl_danka ON tbl_danka.tbldnk_no1 = tbl_hohyo.tblhoy_no "
                                      "AND tbl_danka.tbldnk_no2 = 0 WHERE tbl_hohyo.tblhoy_kaiki_yymd >= ? "
                                      "AND tbl_hohyo.tblhoy_kaiki_yymd <= ? "
-                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC, %1 ASC")
-                          .arg(noticeListNameKey),
+                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC, %1 ASC, %2 ASC")
+                          .arg(noticeListNameKey, listRowKey),
                       {QString(QLatin1String("")), storedDate(start), storedDate(end)});
 }
 
 db::RowSet servicesOfHousehold(db::Database& db, qint16 no) {
     return db::RowSet(db,
-                      QStringLiteral("SELECT tbl_hohyo.* FROM tbl_hohyo WHERE tbl_hohyo.tblhoy_no = ? "
-                                     "ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC"),
+                      QStringLiteral("SELECT tbl_hohyo.*, tbl_hohyo.rowid AS %1 FROM tbl_hohyo "
+                                     "WHERE tbl_hohyo.tblhoy_no = ? ORDER BY tbl_hohyo.tblhoy_kaiki_yymd ASC, %1 ASC")
+                          .arg(listRowKey),
                       {no});
 }
 

@@ -148,22 +148,23 @@ std::optional<std::vector<MemorialService>> servicesOfPerson(db::Database& db, q
                                                              const QString& secularName);
 
 // The booking list: every service whose booked date lies from `from` to
-// `end`, by booked date, half-day and start hour. Besides the columns of
-// tbl_hohyo each row carries the half-day and hour of its list key with no
+// `end`, by booked date, half-day, start hour and rowid. Besides the columns
+// of tbl_hohyo each row carries the half-day and hour of its list key with no
 // value read as the empty text and 0 (bookingListHalfDayKey,
-// bookingListHourKey).
+// bookingListHourKey), and its rowid (listRowKey).
 inline const QString bookingListHalfDayKey = QStringLiteral("key_kaiki_ampm");
 inline const QString bookingListHourKey = QStringLiteral("key_kaiki_hour");
 db::RowSet bookedServices(db::Database& db, const QDate& from, const QDate& end);
 // The notice list: every service scheduled from `start` to `end`, by
-// scheduled date and then secular name (noticeListNameKey, a name without
-// value as the empty text), so that paging neither skips nor repeats one.
+// scheduled date, secular name (noticeListNameKey, a name without value as
+// the empty text) and rowid (listRowKey), so that paging neither skips nor
+// repeats one.
 // Each row carries its household's (tbldnk_no1 and tbldnk_no2 0) number,
 // head, address, telephone and remarks, all without value when the file has
 // no such household, so that a page needs no look-up of its own per row.
 inline const QString noticeListNameKey = QStringLiteral("key_zokunameg");
 db::RowSet servicesScheduledBetween(db::Database& db, const QDate& start, const QDate& end);
-// The services of one household by scheduled date.
+// The services of one household by scheduled date, then rowid (listRowKey).
 db::RowSet servicesOfHousehold(db::Database& db, qint16 no);
 
 // Due a notice: neither performed, booked nor noticed.

@@ -37,6 +37,12 @@ struct Purged {
     int rows = 0;
 };
 
+// The lists' queries whose order leaves rows equal (the same booked hour, the
+// same date of death) carry each row's rowid under this name and order by it
+// last, so that such rows keep one order from page to page and the key of
+// every row finds that row again.
+inline const QString listRowKey = QStringLiteral("key_rowid");
+
 // What a screen says when its rewrite met Rewrite::Changed.
 inline const QString changedElsewhereMessage = QStringLiteral("他の画面で内容が変更されています。照会し直して下さい");
 

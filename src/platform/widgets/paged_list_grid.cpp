@@ -83,6 +83,8 @@ QVariant PagedListGrid::normalised(int part, const QVariant& value) const {
         }
         case KeyType::Int16:
             return static_cast<int>(static_cast<qint16>(value.toInt()));
+        case KeyType::Int64:
+            return value.toLongLong();
     }
     return value;
 }
@@ -128,6 +130,7 @@ PageKey PagedListGrid::keyFromValues(const PageKey& values) const {
                 key << db::Row::dateOf(v).value_or(db::zeroDate());
                 break;
             case KeyType::Int16:
+            case KeyType::Int64:
                 key << normalised(i, db::Row::integerOf(v));
                 break;
         }
@@ -143,7 +146,8 @@ bool PagedListGrid::partEmpty(const PageKey& key, int part) const {
         case KeyType::Date:
             return !v.toDate().isValid() || v.toDate() == db::zeroDate();
         case KeyType::Int16:
-            return v.toInt() == 0;
+        case KeyType::Int64:
+            return v.toLongLong() == 0;
     }
     return false;
 }
@@ -157,7 +161,8 @@ bool PagedListGrid::sameKey(const PageKey& a, const PageKey& b) const {
             case KeyType::Date:
                 return a[i].toDate() == b[i].toDate();
             case KeyType::Int16:
-                return a[i].toInt() == b[i].toInt();
+            case KeyType::Int64:
+                return a[i].toLongLong() == b[i].toLongLong();
         }
         return false;
     };
@@ -234,13 +239,7 @@ void PagedListGrid::setupGrid() {
     grid_->setRows(kGridRows);
     grid_->setCols(static_cast<int>(settings_.columns.size()));
     grid_->setFixedRows(1);
-    for (int c = 0; c < grid_->cols(); ++c) {
-        const GridColumn& column = settings_.columns[c];
-        grid_->setColumnWidthTwips(c, column.widthTwips);
-        grid_->setText(0, c, column.header);
-        if (column.headerAlignment) grid_->setCellAlignment(0, c, *column.headerAlignment);
-    }
-    rowKeys_.assign(kGridRows, {});
+    setupHeader();
 }
 
 bool PagedListGrid::fillFirstPage() {

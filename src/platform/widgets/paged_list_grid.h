@@ -28,8 +28,14 @@ namespace widgets {
 // key of the last row of the page before (pages overlap by one row); the
 // first and last key of each page shown go into two histories of 10 (or 50)
 // slots, from which 前ページ finds where the page before began.
+//
+// The key's last part tells every row of the query apart (a unique number or
+// the rowid, last in the query's order too): with rows equal in all parts a
+// page would be searched from the first of them again, and 後ページ would
+// never get past them.
 
-enum class KeyType { Text, Date, Int16 };
+// Int64: a row's number in its table (rowid), which does not fit 16 bits.
+enum class KeyType { Text, Date, Int16, Int64 };
 
 // One part of the list's sort key: the query's field that holds it.
 struct KeyPart {
@@ -38,7 +44,7 @@ struct KeyPart {
 };
 
 // The values of a key, one per part in the order of the parts: a QString, a
-// QDate or a 16-bit number. An empty part is the empty text, the zero date
+// QDate or a number. An empty part is the empty text, the zero date
 // (1899-12-30) or 0.
 using PageKey = QVariantList;
 
@@ -98,10 +104,11 @@ struct PagedListSettings {
     QString title;  // of the list's message boxes
     std::vector<GridColumn> columns;
 
-    // The sort key, one to three parts. The search of a page is: every
-    // part's field >= the part's value.
+    // The sort key, ending in a part unique to the row. The search of a
+    // page is: every part's field >= the part's value.
     std::vector<KeyPart> keyParts;
     // The parts that decide whether a history slot holds a key; empty: all.
+    // They include the unique part, so that two pages never share a slot.
     std::vector<int> comparedParts;
     // The part whose empty value marks a free history slot.
     int emptySlotPart = 0;
