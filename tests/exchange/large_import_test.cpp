@@ -2,12 +2,47 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "exchange_fixture.h"
 
 namespace {
+
+// The rows that statements over the code master hand back on the program's
+// connection while `body` runs.
+int masterRowsReadDuring(const std::function<void()>& body) {
+    int rows = 0;
+    db::Database db;
+    const auto count = [](unsigned, void* counted, void* stmt, void*) -> int {
+        if (QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))).contains(QStringLiteral("マスタ")))
+            ++*static_cast<int*>(counted);
+        return 0;
+    };
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_ROW, count, &rows);
+    body();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return rows;
+}
+
+// Reading the whole category again for each new district would read
+// 400 × 401 / 2 rows of it here.
+TEST_F(ImportTest, DistrictsAreLearntReadingTheCodeMasterOnce) {
+    sql("INSERT INTO マスタ VALUES (2, 1, '北', '北')");
+    constexpr int kDistricts = 400;
+    std::vector<QStringList> records;
+    for (int i = 1; i <= kDistricts; ++i) records.push_back(household(i).set(12, QString("地区%1").arg(i)));
+    records.push_back(household(kDistricts + 1).set(12, "北"));
+    records.push_back(household(kDistricts + 2).set(12, "地区7"));
+    writeFile("in.csv", records);
+    const int rows = masterRowsReadDuring([&] { importHouseholdFile({"入力", "エラー"}); });
+    EXPECT_EQ(texts(), QStringList({"檀家さん 402 件を登録しました"}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM マスタ WHERE マ_区分 = 2").toInt(), kDistricts + 1);
+    EXPECT_EQ(column("SELECT マ_NO || マ_名称 || マ_略称 FROM マスタ WHERE マ_区分 = 2 AND マ_NO IN (1, 2, 401)"),
+              QStringList({"1北北", "2地区1地区1", "401地区400地区400"}));
+    EXPECT_LE(rows, kDistricts);
+}
 
 // Another program that reads the file: it holds its read lock until told
 // to let go, or for `most` at the longest.
