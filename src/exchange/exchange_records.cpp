@@ -117,10 +117,14 @@ QStringList graveValues(const records::GravePlot& row) {
             row.tblhak_biko};
 }
 
-QString checkRecordForm(QStringList& values) {
+QString checkRecordForm(QStringList& values, bool cut) {
     if (values.size() < kValueCount) {
         while (values.size() < kValueCount) values << QString();
         return QStringLiteral("項目数が不足しています");
+    }
+    if (cut) {
+        markValue(values, kValueCount);
+        return QStringLiteral("ファイルが項目の途中で終わっています");
     }
     bool undecodable = false;
     for (int n = 1; n <= kValueCount; ++n) {

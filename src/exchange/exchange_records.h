@@ -25,10 +25,12 @@ QStringList householdValues(const records::Household& row);
 QStringList graveValues(const records::GravePlot& row);
 
 // Checks that both imports run before their own: a record cut short by the
-// end of the file ("項目数が不足しています", filled up to 17 empty values, no
-// value marked), and values holding bytes that are no CP932 character
+// end of the file (`cut`): with fewer than 17 values "項目数が不足しています",
+// filled up to 17 empty values, no value marked; with all 17, the last one
+// in an open quote, "ファイルが項目の途中で終わっています", value 17 marked;
+// then values holding bytes that are no character of the file's encoding
 // ("文字コードが正しくありません", each such value marked).
-QString checkRecordForm(QStringList& values);
+QString checkRecordForm(QStringList& values, bool cut);
 
 // The household import's checks, in order; only the first failure marks
 // and reports. numbersFromFile: the numbers are taken from the file (入力).

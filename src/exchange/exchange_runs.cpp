@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 
 #include "exchange_records.h"
 
@@ -20,10 +19,11 @@ namespace {
 const QString kNumberInUse = QStringLiteral("同一檀家番号が存在します");
 const QString kPlotExists = QStringLiteral("同一区画+整理番号が存在します");
 
-// A rejected record's values as the error file holds them: the bytes each
-// value was read from, with the marks after them; a value the checks
-// rewrote (a date) in its new form.
+// A rejected record's values as the error file holds them, in the file's
+// own encoding: the bytes each value was read from, with the marks after
+// them; a value the checks rewrote (a date) in its new form.
 QList<QByteArray> errorBytes(const files::CsvReader& reader, const QStringList& asRead, const QStringList& line) {
+    const files::TextEncoding encoding = reader.encoding();
     QList<QByteArray> out;
     out.reserve(line.size());
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -31,26 +31,29 @@ QList<QByteArray> errorBytes(const files::CsvReader& reader, const QStringList& 
         if (i < asRead.size() && value.startsWith(asRead.at(i))) {
             const QString marks = value.mid(asRead.at(i).size());
             if (marks == QString(kErrorMark).repeated(marks.size() / kErrorMark.size())) {
-                out << reader.bytesOf(static_cast<int>(i)) + files::encodeCp932(marks);
+                out << reader.bytesOf(static_cast<int>(i)) + files::encodeText(encoding, marks);
                 continue;
             }
         }
-        out << files::encodeCp932(value);
+        out << files::encodeText(encoding, value);
     }
     return out;
 }
 
 // Goes through the file's records: `handle` checks and writes one record
-// and returns the reason it was rejected (empty: stored).
+// and returns the reason it was rejected (empty: stored). The error file is
+// written in the encoding the file was read in.
 template <class Handle>
 ImportCounts eachRecord(const QByteArray& file, files::Cp932RecordFile& errors, const Handle& handle) {
     ImportCounts counts;
     files::CsvReader reader(file);
+    errors.setEncoding(reader.encoding());
     while (!reader.atEnd()) {
         QStringList values = reader.readRecord(kValueCount);
         const QStringList asRead = values;
         ++counts.read;
-        QString reason = checkRecordForm(values);
+        counts.cut = counts.cut || reader.cut();
+        QString reason = checkRecordForm(values, reader.cut());
         if (reason.isEmpty()) reason = handle(values);
         if (reason.isEmpty()) continue;
         ++counts.rejected;
@@ -61,6 +64,9 @@ ImportCounts eachRecord(const QByteArray& file, files::Cp932RecordFile& errors, 
 }
 
 QString importMessage(const QString& subject, const ImportCounts& counts) {
+    if (counts.kept && counts.cut)
+        return QStringLiteral(
+            "入力ファイルがレコードの途中で終わっています。何も登録せず、元のデータはそのまま残しました。");
     QString text = counts.rejected > 0 ? QStringLiteral("%1 %2 件中 %3 がエラーで登録されませんでした")
                                              .arg(subject)
                                              .arg(counts.read)
@@ -111,9 +117,7 @@ ImportCounts importHouseholdFile(db::Database& db, const QByteArray& file, recor
     const bool numbersFromFile = rule != records::HouseholdImportRule::IssueNumbers;
     ImportCounts counts;
     const bool committed = records::importHouseholds(db, rule, [&](const records::HouseholdImportWriter& write) {
-        // Learning looks through the whole category; a district learnt
-        // once in the run is there for every later record.
-        QSet<QString> learnt;
+        MasterValueLearner districts(db, records::MasterCategory::地区);
         counts = eachRecord(file, errors, [&](QStringList& values) -> QString {
             QString reason = ValidateHouseholdRecord(values, numbersFromFile);
             if (!reason.isEmpty()) return reason;
@@ -128,12 +132,10 @@ ImportCounts importHouseholdFile(db::Database& db, const QByteArray& file, recor
                 case records::HouseholdImportWrite::CounterExhausted:
                     return kCounterUpdateFailed;
             }
-            if (!h.tbldnk_chiku.isEmpty() && !learnt.contains(h.tbldnk_chiku)) {
-                LearnMasterValue(db, records::MasterCategory::地区, h.tbldnk_chiku);
-                learnt.insert(h.tbldnk_chiku);
-            }
+            if (!h.tbldnk_chiku.isEmpty()) districts.learn(h.tbldnk_chiku);
             return QString();
         });
+        return !counts.cut;
     });
     counts.kept = !committed;
     return counts;
@@ -158,6 +160,7 @@ ImportCounts importGraveFile(db::Database& db, const QByteArray& file, records::
             }
             return QString();
         });
+        return !counts.cut;
     });
     counts.kept = !committed;
     return counts;

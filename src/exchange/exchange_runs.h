@@ -17,8 +17,11 @@ namespace exchange {
 struct ImportCounts {
     int read = 0;
     int rejected = 0;
-    // A run that deletes the register first and then stored no record
-    // changes nothing: the register stays as it was.
+    // The file ends in the middle of a record.
+    bool cut = false;
+    // A run that deletes the register first and then stored no record, or
+    // read a file that ends in the middle of a record, changes nothing: the
+    // register stays as it was.
     bool kept = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 class QComboBox;
@@ -23,6 +24,24 @@ void FillMasterList(qint16 Category, QComboBox* List);
 // writes through the caller's database, so that the entry is part of the
 // save's transaction and rolls back with it.
 void LearnMasterValue(db::Database& database, qint16 Category, const QString& Value);
+
+// LearnMasterValue for the many values of one operation (an import run):
+// the category is read once, at the first value, and every value learnt
+// is remembered, so that learning goes in time linear in the values rather
+// than reading the whole category again for each new one. It leaves
+// MST設定 as it was.
+class MasterValueLearner {
+public:
+    MasterValueLearner(db::Database& database, qint16 Category);
+    void learn(const QString& Value);
+
+private:
+    db::Database& database_;
+    qint16 category_;
+    bool read_ = false;
+    QSet<QString> known_;
+    qint16 lastNo_ = 0;
+};
 
 // What the last LearnMasterValue saw, kept between calls.
 namespace MST設定 {

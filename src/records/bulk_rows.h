@@ -157,4 +157,33 @@ private:
 // stored.
 bool addUnderNextFreeNumber(NumberRun& numbers, const std::function<bool(qint16)>& insertUnder);
 
+// One import run of `table` as one transaction, as both imports make it:
+// with deletesFirst every row of the table goes first; `run` writes its
+// records through the writer it is given, which writes one record with
+// writeOne (issuing from the counter's number run) and counts the stored
+// ones; `run` returns false when what it read was cut short. A run that
+// deleted first and then stored nothing, or was cut short, would leave
+// the table emptied of what it did not store: it rolls back and returns
+// false. Otherwise the last number issued becomes the counter's and the run
+// commits, also what `run` did through other records calls on `db`.
+template <class Result, class Record>
+bool importRun(db::Database& db, const QString& table, bool deletesFirst, const QString& counterName,
+               const std::function<Result(NumberRun&, Record)>& writeOne,
+               const std::function<bool(const std::function<Result(Record)>&)>& run) {
+    db::Transaction transaction(db);
+    if (deletesFirst) db.execute(QStringLiteral("DELETE FROM %1").arg(db::quoteIdentifier(table)));
+    NumberRun numbers(db, counterName);
+    int stored = 0;
+    const std::function<Result(Record)> write = [&](Record record) {
+        const Result result = writeOne(numbers, record);
+        if (result == Result::Stored) ++stored;
+        return result;
+    };
+    const bool whole = run(write);
+    if (deletesFirst && (stored == 0 || !whole)) return false;
+    numbers.finish();
+    transaction.commit();
+    return true;
+}
+
 }  // namespace records::detail

@@ -433,34 +433,22 @@ HouseholdImportWrite writeUnderIssuedNumber(db::Database& db, detail::NumberRun&
 }  // namespace
 
 bool importHouseholds(db::Database& db, HouseholdImportRule rule,
-                      const std::function<void(const HouseholdImportWriter&)>& run) {
-    db::Transaction transaction(db);
-    const bool deletesFirst = rule == HouseholdImportRule::IssueNumbers;
-    if (deletesFirst) db.execute(QStringLiteral("DELETE FROM tbl_danka"));
-    detail::NumberRun numbers(db, CounterName::檀家);
-    int stored = 0;
-    const HouseholdImportWriter writeOne = [&db, &numbers, rule](Household& record) {
-        switch (rule) {
-            case HouseholdImportRule::IssueNumbers:
-                return writeUnderIssuedNumber(db, numbers, record);
-            case HouseholdImportRule::UpdateExisting:
-                insertOrRewriteHousehold(db, record);
-                return HouseholdImportWrite::Stored;
-            case HouseholdImportRule::RejectExisting:
-                break;
-        }
-        return insertHouseholdIfFree(db, record) ? HouseholdImportWrite::Stored : HouseholdImportWrite::NumberInUse;
-    };
-    const HouseholdImportWriter write = [&writeOne, &stored](Household& record) {
-        const HouseholdImportWrite result = writeOne(record);
-        if (result == HouseholdImportWrite::Stored) ++stored;
-        return result;
-    };
-    run(write);
-    if (deletesFirst && stored == 0) return false;
-    numbers.finish();
-    transaction.commit();
-    return true;
+                      const std::function<bool(const HouseholdImportWriter&)>& run) {
+    const std::function<HouseholdImportWrite(detail::NumberRun&, Household&)> writeOne =
+        [&db, rule](detail::NumberRun& numbers, Household& record) {
+            switch (rule) {
+                case HouseholdImportRule::IssueNumbers:
+                    return writeUnderIssuedNumber(db, numbers, record);
+                case HouseholdImportRule::UpdateExisting:
+                    insertOrRewriteHousehold(db, record);
+                    return HouseholdImportWrite::Stored;
+                case HouseholdImportRule::RejectExisting:
+                    break;
+            }
+            return insertHouseholdIfFree(db, record) ? HouseholdImportWrite::Stored : HouseholdImportWrite::NumberInUse;
+        };
+    return detail::importRun(db, tbl_danka, rule == HouseholdImportRule::IssueNumbers, CounterName::檀家, writeOne,
+                             run);
 }
 
 bool walkAllHouseholds(db::Database& db, const std::function<void(const Household&)>& visit) {

@@ -159,11 +159,13 @@ using HouseholdImportWriter = std::function<HouseholdImportWrite(Household& reco
 // counter stay); then `run` writes its records through the writer and
 // everything it did, also through other records calls on `db`, is committed
 // when it returns. An exception, or a program killed meanwhile, leaves the
-// tables as they were before the run. With IssueNumbers a run that stores
-// not one record (a file in another encoding, say) would only have emptied
-// the register: it rolls back instead and returns false.
+// tables as they were before the run. `run` returns false when its file was
+// cut short (it ends in the middle of a record). With IssueNumbers a run
+// that stores not one record (a file in another encoding, say), or whose
+// file was cut short, would leave the register emptied of what it did not
+// store: it rolls back instead and returns false.
 bool importHouseholds(db::Database& db, HouseholdImportRule rule,
-                      const std::function<void(const HouseholdImportWriter&)>& run);
+                      const std::function<bool(const HouseholdImportWriter&)>& run);
 
 // Every household row in the order of idxdnk_no (rows without a number
 // first), read in one statement. False when the table holds no row.

@@ -278,33 +278,20 @@ void rewritePlot(db::Database& db, const GravePlot& record, qint64 rowid) {
 
 }  // namespace
 
-bool importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run) {
-    db::Transaction transaction(db);
-    const bool deletesFirst = rule == GraveImportRule::DeleteFirst;
-    if (deletesFirst) db.execute(QStringLiteral("DELETE FROM tbl_ohaka"));
-    detail::NumberRun numbers(db, CounterName::お墓);
-    int stored = 0;
-    const GraveImportWriter writeOne = [&db, &numbers, rule](const GravePlot& record) {
-        if (rule != GraveImportRule::DeleteFirst) {
-            const qint64 rowid = plotRowidAt(db, record.tblhak_banchi1, record.tblhak_banchi2);
-            if (rowid != 0) {
-                if (rule == GraveImportRule::RejectExisting) return GraveImportWrite::PlotExists;
-                rewritePlot(db, record, rowid);
-                return GraveImportWrite::Stored;
+bool importGraves(db::Database& db, GraveImportRule rule, const std::function<bool(const GraveImportWriter&)>& run) {
+    const std::function<GraveImportWrite(detail::NumberRun&, const GravePlot&)> writeOne =
+        [&db, rule](detail::NumberRun& numbers, const GravePlot& record) {
+            if (rule != GraveImportRule::DeleteFirst) {
+                const qint64 rowid = plotRowidAt(db, record.tblhak_banchi1, record.tblhak_banchi2);
+                if (rowid != 0) {
+                    if (rule == GraveImportRule::RejectExisting) return GraveImportWrite::PlotExists;
+                    rewritePlot(db, record, rowid);
+                    return GraveImportWrite::Stored;
+                }
             }
-        }
-        return addUnderNewNumber(db, numbers, record);
-    };
-    const GraveImportWriter write = [&writeOne, &stored](const GravePlot& record) {
-        const GraveImportWrite result = writeOne(record);
-        if (result == GraveImportWrite::Stored) ++stored;
-        return result;
-    };
-    run(write);
-    if (deletesFirst && stored == 0) return false;
-    numbers.finish();
-    transaction.commit();
-    return true;
+            return addUnderNewNumber(db, numbers, record);
+        };
+    return detail::importRun(db, tbl_ohaka, rule == GraveImportRule::DeleteFirst, CounterName::お墓, writeOne, run);
 }
 
 bool walkAllPlots(db::Database& db, const std::function<void(const GravePlot&)>& visit) {

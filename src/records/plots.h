@@ -171,8 +171,9 @@ using GraveImportWriter = std::function<GraveImportWrite(const GravePlot& record
 
 // One import run as one transaction, as importHouseholds: with DeleteFirst
 // every plot goes first (also plots tied to households; the counter stays),
-// and a run that stores not one record rolls back and returns false.
-bool importGraves(db::Database& db, GraveImportRule rule, const std::function<void(const GraveImportWriter&)>& run);
+// and a run that stores not one record, or whose file was cut short (`run`
+// returns false), rolls back and returns false.
+bool importGraves(db::Database& db, GraveImportRule rule, const std::function<bool(const GraveImportWriter&)>& run);
 
 // Every plot in the order of idxhak_banchi12 (section, then lot, compared
 // as text; plots without a section or lot first), read in one statement.

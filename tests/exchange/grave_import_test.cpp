@@ -240,6 +240,7 @@ TEST_F(InterruptedRunTest, AKilledProgramLeavesNothing) {
                                           write(h);
                                           if (++written == 3) raise(SIGKILL);
                                       }
+                                      return true;
                                   });
         _exit(0);
     }

@@ -47,13 +47,33 @@ QByteArray oldProgramLines() {
            line(household(2).set(3, "@@"), files::encodeCp932("\"檀家2\"\""), "\"@@\"") +
            line(household(3).set(17, "\"前\"と同じ"));
 }
+// The same where such a value is the last of the file, before its CR LF.
+QByteArray oldProgramLastValue(const QString& quoted) {
+    return line(household(1)) + line(household(2).set(17, "@@"), files::encodeCp932(quoted), "\"@@\"");
+}
+
+// A spreadsheet's "CSV UTF-8": the UTF-8 mark, then UTF-8 lines, here with
+// a character CP932 cannot hold.
+QByteArray utf8Lines() {
+    QByteArray bytes = files::kUtf8Mark;
+    const char* const names[] = {"佐藤", "𠮷田"};
+    for (int no = 1; no <= 2; ++no)
+        bytes += files::csvLine(household(no).set(3, QString::fromUtf8(names[no - 1]))).toUtf8();
+    return bytes;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FilesOfOtherPrograms,
     ::testing::Values(FileCase{"spreadsheet_empty_last_value", spreadsheetLines(), "檀家さん 2 件を登録しました",
                                QStringList({"1|檀家1|", "2|檀家2|"})},
                       FileCase{"old_program_quotes", oldProgramLines(), "檀家さん 3 件を登録しました",
-                               QStringList({"1|檀家1|", "2|檀家2|", "3|檀家3|\"前\"と同じ"})}),
+                               QStringList({"1|檀家1|", "2|檀家2|", "3|檀家3|\"前\"と同じ"})},
+                      FileCase{"old_program_quote_ending_the_file", oldProgramLastValue("\"寸法5\"\""),
+                               "檀家さん 2 件を登録しました", QStringList({"1|檀家1|", "2|檀家2|寸法5"})},
+                      FileCase{"old_program_ditto_ending_the_file", oldProgramLastValue("\"\"\""),
+                               "檀家さん 2 件を登録しました", QStringList({"1|檀家1|", "2|檀家2|"})},
+                      FileCase{"utf8_with_its_mark", utf8Lines(), "檀家さん 2 件を登録しました",
+                               QStringList({"1|佐藤|", "2|𠮷田|"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A rejected record goes to the error file in the bytes it was read from:
@@ -70,6 +90,24 @@ TEST_F(ImportTest, AnErrorLineHoldsTheRecordsOwnBytes) {
     const QByteArray expected =
         line(QStringList(household(1).set(3, "@@**")) << "文字コードが正しくありません", undecodable) +
         line(QStringList(household(2).set(8, "@@").set(10, "**")) << "電話は必須です", secondCode);
+    EXPECT_EQ(bytesOf("err.csv").toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+}
+
+// Bytes that are no UTF-8 character in a file read as UTF-8 send their
+// record to the error file, as CP932's do; the error file is written in
+// UTF-8 after the mark, in the bytes the record was read from.
+TEST_F(ImportTest, AUtf8FilesBrokenBytesGoToAUtf8ErrorFile) {
+    const QByteArray broken("\xe4\xbd\xc0\xaf", 4);
+    auto utf8 = [&](const QStringList& values) {
+        QByteArray bytes = files::csvLine(values).toUtf8();
+        return bytes.replace("@@", broken);
+    };
+    writeBytes("in.csv", files::kUtf8Mark + utf8(household(1).set(3, "@@")) + utf8(household(2).set(3, "佐藤")));
+    importHouseholdFile({"入力", "エラー"});
+    EXPECT_EQ(texts(), QStringList({"檀家さん 2 件中 1 がエラーで登録されませんでした"}));
+    EXPECT_EQ(column("SELECT tbldnk_nameg FROM tbl_danka"), QStringList({"佐藤"}));
+    const QByteArray expected =
+        files::kUtf8Mark + utf8(QStringList(household(1).set(3, "@@**")) << "文字コードが正しくありません");
     EXPECT_EQ(bytesOf("err.csv").toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 }
 

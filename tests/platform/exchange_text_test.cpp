@@ -71,6 +71,7 @@ struct CsvCase {
     const char* text;
     int count;
     std::vector<std::vector<const char*>> records;
+    bool lastCut = false;  // the last record is cut short by the end of the text
 };
 
 void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
@@ -88,6 +89,7 @@ TEST_P(CsvRead, TakesValuesOneAfterTheOther) {
         for (const char* v : c.records[i]) want << QString::fromUtf8(v);
         EXPECT_EQ(got[i], want) << "record " << i << ": " << got[i].join('|').toStdString();
     }
+    EXPECT_EQ(reader.cut(), c.lastCut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,12 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 {{"1", "2", "3"}, {"4", "5", "6"}}},
         CsvCase{"trailing_blank_lines_end_the_file", "\"a\",\"b\"\r\n\r\n  \r\n\r\n", 2, {{"a", "b"}}},
-        CsvCase{"partial_last_record", "\"a\",\"b\"\r\n\"c\"\r\n\r\n", 2, {{"a", "b"}, {"c"}}},
+        CsvCase{"partial_last_record", "\"a\",\"b\"\r\n\"c\"\r\n\r\n", 2, {{"a", "b"}, {"c"}}, true},
+        CsvCase{"partial_last_record_without_line_end", "\"a\",\"b\"\r\n\"c\"", 2, {{"a", "b"}, {"c"}}, true},
+        CsvCase{"last_value_missing_after_a_comma", "\"a\",\"b\"\r\n\"c\",", 2, {{"a", "b"}, {"c", ""}}},
         CsvCase{"blank_line_inside_is_an_empty_value", "\"a\"\r\n\r\n\"b\"\r\n", 1, {{"a"}, {""}, {"b"}}},
         CsvCase{"text_after_closing_quote_is_dropped", "\"a\"x,\"b\"\r\n", 2, {{"a", "b"}}},
-        CsvCase{"missing_closing_quote_takes_the_rest", "\"a,b\r\n", 2, {{"a,b\r\n"}}},
+        CsvCase{"missing_closing_quote_takes_the_rest_but_the_end", "\"a,b\r\n\r\n", 2, {{"a,b"}}, true},
+        CsvCase{"missing_closing_quote_in_the_last_value", "\"a\",\"b,c\r\nd\r\n", 2, {{"a", "b,c\r\nd"}}, true},
         CsvCase{"no_line_end_at_the_end", "\"a\",\"b\"", 2, {{"a", "b"}}}, CsvCase{"empty_file", "", 17, {}},
-        CsvCase{"empty_last_value_after_a_comma", "a,b,\r\nc,,\r\nd,", 3, {{"a", "b", ""}, {"c", "", ""}, {"d", ""}}},
+        CsvCase{
+            "empty_last_value_after_a_comma", "a,b,\r\nc,,\r\nd,", 3, {{"a", "b", ""}, {"c", "", ""}, {"d", ""}}, true},
         CsvCase{"old_program_lone_quote",
                 "\"1\",\"\"\",\"3\"\r\n\"4\",\"5\",\"\"\"\r\n\"7\",\"8\",\"9\"\r\n",
                 3,
@@ -117,11 +123,49 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"1\",\"2\"\",\"3\"\r\n\"4\",\"5\",\"6\"\r\n",
                 3,
                 {{"1", "2", "3"}, {"4", "5", "6"}}},
+        // At the end of the text, where a doubled reading would run on to it.
+        CsvCase{"old_program_quote_ending_the_file", "\"1\",\"2\"\"\r\n", 2, {{"1", "2"}}},
+        CsvCase{"old_program_lone_quote_ending_the_file", "\"1\",\"\"\"\r\n", 2, {{"1", ""}}},
+        CsvCase{"old_program_quote_ending_the_file_without_line_end", "\"1\",\"2\"\"", 2, {{"1", "2"}}},
         CsvCase{"doubled_reading_kept_when_neither_fits",
                 "\"1\",\"2\"\"3\"\r\n\"4\",\"5\"\r\n",
                 3,
-                {{"1", "2\"3", "4"}, {"5"}}}),
+                {{"1", "2\"3", "4"}, {"5"}},
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A spreadsheet's "CSV UTF-8" begins with the UTF-8 mark: read as UTF-8;
+// bytes that are no UTF-8 character are kept, found and written back.
+TEST(CsvRead, AFileWithTheUtf8MarkIsReadAsUtf8) {
+    const QByteArray cut("\xe4\xbd", 2);
+    files::CsvReader reader(files::kUtf8Mark + QByteArray("\"佐藤\",𠮷田\r\n\"") + cut + "\",\"ｱ\"\r\n");
+    EXPECT_EQ(reader.encoding(), files::TextEncoding::Utf8);
+    EXPECT_EQ(reader.readRecord(2), QStringList({"佐藤", "𠮷田"}));
+    const QStringList second = reader.readRecord(2);
+    ASSERT_EQ(second.size(), 2);
+    EXPECT_TRUE(files::holdsUndecodableBytes(second[0]));
+    EXPECT_EQ(hex(reader.bytesOf(0)), hex(cut));
+    EXPECT_EQ(second[1], "ｱ");
+    EXPECT_TRUE(reader.atEnd());
+    // Without the mark the same bytes are CP932.
+    EXPECT_EQ(files::CsvReader(QByteArray("\"a\"")).encoding(), files::TextEncoding::Cp932);
+}
+
+TEST(Utf8, BytesThatAreNoCharacterAreFoundAndWrittenBackUnchanged) {
+    // A cut sequence, an overlong form, a surrogate, a byte no character
+    // starts with, between characters of one, two, three and four bytes.
+    const QByteArray bytes(
+        "a\xe4\xbd"
+        "\xc3\xa9\xc0\xaf\xe4\xbd\x90\xed\xa0\x80\xf0\xa0\xae\xb7\xff");
+    const QString text = files::decodeUtf8(bytes.constData(), bytes.size());
+    EXPECT_TRUE(files::holdsUndecodableBytes(text));
+    EXPECT_EQ(text.count(QChar(u'\u00e9')), 1);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("佐")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("𠮷")));
+    EXPECT_EQ(text.size(), 1 + 2 + 1 + 2 + 1 + 3 + 2 + 1);
+    EXPECT_EQ(hex(files::encodeUtf8(text)), hex(bytes));
+    EXPECT_FALSE(files::holdsUndecodableBytes(files::decodeUtf8("\xe4\xbd\x90", 3)));
+}
 
 TEST(CsvLine, QuotesEveryValueAndDoublesQuotesInside) {
     EXPECT_EQ(files::csvLine({"a\"b", "c,d", "", "12"}), QString("\"a\"\"b\",\"c,d\",\"\",\"12\"\r\n"));

@@ -45,6 +45,9 @@ struct Connection {
     // program that empties or replaces the file in place keeps the device
     // and inode but not the cookie. -1 until the opening's check passed.
     long long schemaVersion = -1;
+    // How long the operation under way has waited for another program's
+    // lock, in milliseconds; one operation waits kBusyTimeoutMs in all.
+    int lockWaitedMs = 0;
     QHash<QString, Database::IndexInfo> indexes;
     QHash<QString, QStringList> columns;
     // Whether the file holds its texts in UTF-8 (as every file the program

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include "connection.h"
 
@@ -54,6 +56,25 @@ Place& place() {
 // How long an operation waits for another program's lock before it gives up
 // and tells the user.
 constexpr int kBusyTimeoutMs = 3000;
+
+// Waits for a lock in short sleeps, kBusyTimeoutMs in all for the operation
+// under way. SQLite's own timeout counts afresh at every statement, and a
+// transaction that outgrows the page cache asks again for the file's
+// exclusive lock at every statement that spills pages: under another
+// program's read, a large import would wait the timeout at each of its
+// records, as long as the reader holds. Once the time is used up, every
+// later wait of the operation gives up at once, so its commit is refused
+// and the user is told.
+int waitForLock(void* connection, int attempt) {
+    static constexpr int kSleepsMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    auto* conn = static_cast<Connection*>(connection);
+    const int left = kBusyTimeoutMs - conn->lockWaitedMs;
+    if (left <= 0) return 0;
+    const int sleep = std::min(attempt < int(std::size(kSleepsMs)) ? kSleepsMs[attempt] : 100, left);
+    sqlite3_sleep(sleep);
+    conn->lockWaitedMs += sleep;
+    return 1;
+}
 
 // The schema cookie as the connection reads the file now; -1 when it cannot
 // be read. Read without the layer's statements, since a failure here must
@@ -143,6 +164,7 @@ void Database::open() {
     std::shared_ptr<Connection>& cached = cachedConnection();
     if (cached && cached->device == st.st_dev && cached->inode == st.st_ino && cached->path == where.path) {
         conn_ = cached;
+        if (conn_->depth == 0) conn_->lockWaitedMs = 0;
         return;
     }
     // Never share a connection that is inside a transaction of another
@@ -162,7 +184,7 @@ void Database::open() {
     if (rc != SQLITE_OK) throw DatabaseError(messages::unreadableFile(directory()));
     conn_ = conn;
     sqlite3_extended_result_codes(conn->handle, 1);
-    sqlite3_busy_timeout(conn->handle, kBusyTimeoutMs);
+    sqlite3_busy_handler(conn->handle, waitForLock, conn.get());
     // The first read of the catalogue tells a foreign or damaged file apart.
     // An empty catalogue is refused as well: SQLite would take a zero-length
     // or blank file as a new database and write into it.
@@ -259,6 +281,7 @@ QVariant Database::scalar(const QString& sql, const Params& params) {
 
 Transaction::Transaction(Database& db) : db_(db), level_(db.conn_->depth) {
     if (level_ == 0) {
+        db_.conn_->lockWaitedMs = 0;
         db_.conn_->parkCursors();
         db_.execute(QStringLiteral("BEGIN IMMEDIATE"));
     } else {

@@ -270,4 +270,73 @@ QByteArray encodeCp932(const QString& text, int* replaced) {
     return out;
 }
 
+QString decodeUtf8(const char* bytes, qsizetype size) {
+    QString out;
+    out.resize(size);  // never more UTF-16 units than bytes
+    char16_t* const outStart = reinterpret_cast<char16_t*>(out.data());
+    char16_t* o = outStart;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* const end = p + size;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+            continue;
+        }
+        // The lead byte tells the length, the smallest code point that
+        // length may hold (shorter forms are overlong) and the first bits.
+        int length = 0;
+        char32_t least = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2, least = 0x80, c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3, least = 0x800, c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4, least = 0x10000, c = b & 0x07;
+        }
+        bool whole = length > 0 && end - p >= length;
+        for (int k = 1; whole && k < length; ++k) {
+            whole = (p[k] & 0xC0) == 0x80;
+            c = c << 6 | (p[k] & 0x3F);
+        }
+        if (!whole || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            *o++ = static_cast<char16_t>(kKeptByteBase + b);
+            ++p;
+            continue;
+        }
+        if (c >= 0x10000) {
+            *o++ = QChar::highSurrogate(c);
+            *o++ = QChar::lowSurrogate(c);
+        } else {
+            *o++ = static_cast<char16_t>(c);
+        }
+        p += length;
+    }
+    out.resize(o - outStart);
+    return out;
+}
+
+QByteArray encodeUtf8(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isKeptByte(text.at(i).unicode())) continue;
+        out += QStringView(text).mid(from, i - from).toUtf8();
+        if (i < text.size()) out += static_cast<char>(text.at(i).unicode() - kKeptByteBase);
+        from = i + 1;
+    }
+    return out;
+}
+
+QString decodeText(TextEncoding encoding, const char* bytes, qsizetype size) {
+    return encoding == TextEncoding::Utf8 ? decodeUtf8(bytes, size) : decodeCp932(bytes, size);
+}
+
+QByteArray encodeText(TextEncoding encoding, const QString& text) {
+    return encoding == TextEncoding::Utf8 ? encodeUtf8(text) : encodeCp932(text);
+}
+
 }  // namespace files

@@ -18,6 +18,20 @@ QString decodeCp932(const char* bytes, qsizetype size);
 // CP932 character.
 bool holdsUndecodableBytes(const QString& text);
 
+// The encodings an exchange file is read in: CP932, or UTF-8 when the file
+// begins with the UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" does.
+enum class TextEncoding { Cp932, Utf8 };
+inline const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// Decodes UTF-8. A byte that is no part of a well-formed UTF-8 character
+// (an overlong form, a surrogate, a cut sequence) is kept as decodeCp932
+// keeps one, so holdsUndecodableBytes finds it and encodeUtf8 writes it back.
+QString decodeUtf8(const char* bytes, qsizetype size);
+QByteArray encodeUtf8(const QString& text);
+
+QString decodeText(TextEncoding encoding, const char* bytes, qsizetype size);
+QByteArray encodeText(TextEncoding encoding, const QString& text);
+
 // Encodes into CP932. A character that CP932 cannot hold is written as "〓";
 // `replaced`, when given, receives how many were replaced. Bytes kept by
 // decodeCp932 are written back unchanged.

@@ -2,8 +2,6 @@
 
 #include <type_traits>
 
-#include "cp932.h"
-
 namespace files {
 
 namespace {
@@ -39,7 +37,16 @@ Text quotedLine(const QList<Text>& values) {
 
 }  // namespace
 
-CsvReader::CsvReader(QByteArray bytes) : text_(std::move(bytes)) {}
+CsvReader::CsvReader(QByteArray bytes) : text_(std::move(bytes)) {
+    if (text_.startsWith(kUtf8Mark)) {
+        encoding_ = TextEncoding::Utf8;
+        pos_ = kUtf8Mark.size();
+    }
+}
+
+QString CsvReader::decode(qsizetype from, qsizetype to) const {
+    return decodeText(encoding_, text_.constData() + from, to - from);
+}
 
 bool CsvReader::atEnd() const {
     if (pos_ < lookedFrom_ || pos_ > content_) {
@@ -54,24 +61,34 @@ bool CsvReader::atEnd() const {
 QStringList CsvReader::readRecord(int count) {
     const qsizetype start = pos_;
     metDoubled_ = false;
+    unclosed_ = false;
     QStringList values;
     values.reserve(count);
-    if (readValues(count, Quotes::Doubled, values) || !metDoubled_) return values;
-    // A doubled quote ran a value on past where its line's values end: read
-    // as the old program wrote it, unless that fits no better.
+    const bool fits = readValues(count, Quotes::Doubled, values);
+    cut_ = values.size() < count || unclosed_;
+    if (fits || !metDoubled_) return values;
+    // A doubled quote ran a value on past where its line's values end, or
+    // to the end of the text: read as the old program wrote it, unless that
+    // fits no better.
     const qsizetype after = pos_;
+    const bool cut = cut_;
     std::vector<Span> spans = std::move(spans_);
     pos_ = start;
+    unclosed_ = false;
     QStringList old;
     old.reserve(count);
-    if (readValues(count, Quotes::FirstCloses, old)) return old;
+    if (readValues(count, Quotes::FirstCloses, old)) {
+        cut_ = false;
+        return old;
+    }
     pos_ = after;
+    cut_ = cut;
     spans_ = std::move(spans);
     return values;
 }
 
-// True when all `count` values were read and the last one ended its line
-// (or the text).
+// True when all `count` values were read, the last one ended its line (or
+// the text), and every quote was closed.
 bool CsvReader::readValues(int count, Quotes quotes, QStringList& values) {
     spans_.clear();
     bool endedByComma = false;
@@ -82,7 +99,7 @@ bool CsvReader::readValues(int count, Quotes quotes, QStringList& values) {
         if (!endedByComma && atEnd()) return false;
         values << readValue(quotes, endedByComma);
     }
-    return !endedByComma;
+    return !endedByComma && !unclosed_;
 }
 
 QByteArray CsvReader::bytesOf(int i) const {
@@ -105,7 +122,6 @@ bool CsvReader::skipPastSeparator() {
 
 QString CsvReader::readValue(Quotes quotes, bool& endedByComma) {
     const qsizetype n = text_.size();
-    const char* const data = text_.constData();
     while (pos_ < n && isBlank(text_.at(pos_))) ++pos_;
     if (pos_ < n && text_.at(pos_) == '"') {
         const qsizetype from = ++pos_;
@@ -114,8 +130,11 @@ QString CsvReader::readValue(Quotes quotes, bool& endedByComma) {
         for (;;) {
             const qsizetype quote = text_.indexOf('"', pos_);
             if (quote < 0) {
-                // No closing quote: the rest of the text is the value.
+                // No closing quote: the rest of the text is the value, but
+                // not the blank lines that end the text.
                 pos_ = n;
+                while (to > from && (isBlank(text_.at(to - 1)) || isLineEnd(text_.at(to - 1)))) --to;
+                unclosed_ = true;
                 break;
             }
             pos_ = quote + 1;
@@ -130,8 +149,9 @@ QString CsvReader::readValue(Quotes quotes, bool& endedByComma) {
         spans_.push_back({from, to, doubled});
         metDoubled_ = metDoubled_ || doubled;
         endedByComma = skipPastSeparator();
-        if (!doubled) return decodeCp932(data + from, to - from);
-        return decodeCp932(bytesOf(static_cast<int>(spans_.size()) - 1));
+        if (!doubled) return decode(from, to);
+        const QByteArray bytes = bytesOf(static_cast<int>(spans_.size()) - 1);
+        return decodeText(encoding_, bytes.constData(), bytes.size());
     }
     const qsizetype start = pos_;
     while (pos_ < n && text_.at(pos_) != ',' && !isLineEnd(text_.at(pos_))) ++pos_;
@@ -139,7 +159,7 @@ QString CsvReader::readValue(Quotes quotes, bool& endedByComma) {
     while (end > start && isBlank(text_.at(end - 1))) --end;
     spans_.push_back({start, end, false});
     endedByComma = skipPastSeparator();
-    return decodeCp932(data + start, end - start);
+    return decode(start, end);
 }
 
 QString csvLine(const QStringList& values) { return quotedLine(values); }

@@ -52,16 +52,31 @@ FileIdentity compareFiles(const QString& a, const QString& b) {
 bool Cp932RecordFile::create(const QString& path) {
     file_.setFileName(path);
     pending_.clear();
+    encoding_ = TextEncoding::Cp932;
+    started_ = false;
     return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
+void Cp932RecordFile::setEncoding(TextEncoding encoding) { encoding_ = encoding; }
+
+void Cp932RecordFile::startRecord() {
+    if (!started_ && encoding_ == TextEncoding::Utf8) pending_ += kUtf8Mark;
+    started_ = true;
+}
+
 int Cp932RecordFile::write(const QStringList& values) {
-    const int replaced = appendCp932(pending_, csvLine(values));
+    startRecord();
+    int replaced = 0;
+    if (encoding_ == TextEncoding::Utf8)
+        pending_ += encodeUtf8(csvLine(values));
+    else
+        replaced = appendCp932(pending_, csvLine(values));
     if (pending_.size() >= kBlock) flush();
     return replaced;
 }
 
 void Cp932RecordFile::write(const QList<QByteArray>& values) {
+    startRecord();
     pending_ += csvBytesLine(values);
     if (pending_.size() >= kBlock) flush();
 }

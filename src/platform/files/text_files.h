@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "cp932.h"
+
 // Whole exchange files read at once, and record files written line by line
 // in CP932.
 namespace files {
@@ -33,11 +35,16 @@ std::optional<QByteArray> readWholeFile(const QString& path);
 enum class FileIdentity { Different, Same, Unknown };
 FileIdentity compareFiles(const QString& a, const QString& b);
 
-// A file of CSV records (csvLine) in CP932, created anew, empty.
+// A file of CSV records (csvLine) in CP932, created anew, empty; or in
+// UTF-8 after the UTF-8 mark, as the records of a file read in UTF-8 are
+// written back.
 class Cp932RecordFile {
 public:
     // False when the file cannot be created.
     bool create(const QString& path);
+    // Utf8: the mark goes before the first record (a file without records
+    // stays empty), and texts are written in UTF-8, where none is replaced.
+    void setEncoding(TextEncoding encoding);
     // Writes one record; returns how many characters CP932 could not hold
     // and became "〓". Throws FileError when the file cannot be written.
     int write(const QStringList& values);
@@ -49,8 +56,12 @@ public:
 private:
     void flush();
 
+    void startRecord();
+
     QFile file_;
     QByteArray pending_;
+    TextEncoding encoding_ = TextEncoding::Cp932;
+    bool started_ = false;
 };
 
 }  // namespace files
