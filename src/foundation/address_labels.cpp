@@ -46,8 +46,11 @@ constexpr double kLineWidthMm = 83.8 - 2 * 3.8;
 constexpr double kLinePitchMm = 5;
 // Below this a line on a label is hard to read; a longer line breaks.
 constexpr double kSmallestPoints = 7;
-// The four lines and one line broken onto the line below fill a label.
-constexpr int kRowsPerLabel = 5;
+// The six rows of labels are centred on the paper as the columns are: the
+// first label's top edge lies (297 - 6 x 43.2) / 2 = 18.9 mm down, 7.7 mm
+// above its line 1 (26.6 mm). The rest of its height is room for rows.
+constexpr double kLabelHeightMm = 43.2;
+constexpr double kRoomBelowLine1Mm = kLabelHeightMm - (kLabelHeightMm / 2 + 5 - (297 - 6 * kLabelHeightMm) / 2);
 
 // One printed row of a label: its offset below line 1, its size and text.
 struct LabelRow {
@@ -84,8 +87,9 @@ QStringList breakLine(const printing::LabelSheet& sheet, const QString& text) {
 // Lays the four label texts out in rows: a line that fits keeps its place
 // at the full size; a longer one is set smaller until it fits, and one still
 // too long at the smallest size breaks onto the line below, moving the lines
-// under it down by one. Rows past the label's room are cut, and the last one
-// ends in "…" so that the cut shows.
+// under it down by one. Every row that ends inside the label is printed;
+// where the label is full the rows are cut, and the last one printed ends in
+// "…" so that the cut shows.
 std::vector<LabelRow> layOutLabel(const printing::LabelSheet& sheet, const QString (&lines)[4]) {
     constexpr double full = printing::LabelSheet::kTextPoints;
     std::vector<LabelRow> rows;
@@ -104,8 +108,10 @@ std::vector<LabelRow> layOutLabel(const printing::LabelSheet& sheet, const QStri
         for (const QString& piece : breakLine(sheet, line))
             rows.push_back({kLinePitchMm * rows.size(), kSmallestPoints, piece});
     }
-    if (rows.size() > size_t(kRowsPerLabel)) {
-        rows.resize(kRowsPerLabel);
+    size_t fit = 0;
+    while (fit < rows.size() && rows[fit].offsetMm + sheet.lineHeightMm(rows[fit].points) <= kRoomBelowLine1Mm) ++fit;
+    if (fit < rows.size()) {
+        rows.resize(fit);
         LabelRow& last = rows.back();
         const QString cut = QStringLiteral("…");
         std::vector<qsizetype> ends = characterEnds(last.text);
@@ -119,28 +125,43 @@ std::vector<LabelRow> layOutLabel(const printing::LabelSheet& sheet, const QStri
     return rows;
 }
 
-void EndLabelJob() {
+// What the user is told of a job that did not print. unmarked says what the
+// caller leaves unmarked, with the print system's refusals (empty when the
+// caller marks nothing).
+QString failureText(const printing::LabelSheet& sheet, const QString& unmarked) {
+    const QString printer = sheet.printerName();
+    const QString check = unmarked + QStringLiteral("プリンターを確認して下さい");
+    switch (sheet.failure()) {
+        case printing::JobFailure::NotWrittenWhole:
+            return QStringLiteral("宛名ラベルのファイルを書き込めませんでした。ディスクの空きを確認して下さい\n") +
+                   sheet.pdfFile();
+        case printing::JobFailure::Refused:
+            return QStringLiteral("プリンター「%1」が宛名ラベルの印刷を受け付けませんでした。").arg(printer) + check;
+        case printing::JobFailure::Cut:
+            return QStringLiteral("宛名ラベルをプリンター「%1」に送り切れず、印刷を取り消しました。").arg(printer) +
+                   check;
+        case printing::JobFailure::PrinterStopped:
+            return QStringLiteral("プリンター「%1」が停止しているため、宛名ラベルを印刷しませんでした。").arg(printer) +
+                   check;
+        default:
+            if (printer.isEmpty() && !sheet.pdfFile().isEmpty())
+                return QStringLiteral("宛名ラベルをPDFファイルに出力できませんでした。\n") + sheet.pdfFile();
+            return QStringLiteral("宛名ラベルを印刷できませんでした。プリンターを確認して下さい");
+    }
+}
+
+void EndLabelJob(const QString& unmarked) {
     if (!job) return;
-    const bool ok = job->end();
-    const bool writeFailed = job->writeFailed();
-    const QString pdf = job->pdfFile();
-    job.reset();
-    if (!ok) {
+    const std::unique_ptr<printing::LabelSheet> ended = std::move(job);
+    if (!ended->end()) {
         printed = PrintedLabels{false, {}, {}};
-        QString text;
-        if (pdf.isEmpty())
-            text = QStringLiteral("宛名ラベルを印刷できませんでした。プリンターを確認して下さい");
-        else if (writeFailed)
-            text = QStringLiteral("宛名ラベルのファイルを書き込めませんでした。ディスクの空きを確認して下さい\n") + pdf;
-        else
-            text = QStringLiteral("宛名ラベルをPDFファイルに出力できませんでした。\n") + pdf;
-        messages::exclamation(kTitle, text);
+        messages::exclamation(kTitle, failureText(*ended, unmarked));
         return;
     }
-    if (!pdf.isEmpty())
+    if (ended->printerName().isEmpty() && !ended->pdfFile().isEmpty())
         messages::exclamation(
-            kTitle,
-            QStringLiteral("プリンターが設定されていないため、宛名ラベルをPDFファイルに出力しました。\n") + pdf);
+            kTitle, QStringLiteral("プリンターが設定されていないため、宛名ラベルをPDFファイルに出力しました。\n") +
+                        ended->pdfFile());
 }
 
 // Leaves no job open behind a walk that an error broke off.
@@ -186,7 +207,8 @@ void PrintMemorialNoticeLabels(const QDate& StartDate, const QDate& EndDate) {
         messages::exclamation(kTitle, QStringLiteral("法要予定はありません"));
         return;
     }
-    EndLabelJob();
+    // A notice run marks only the services that got a label.
+    EndLabelJob(QStringLiteral("法要は通知済みにしていません。"));
 }
 
 void PrintFeeNoticeLabels(const QDate& StartDate, const QDate& EndDate) {
@@ -202,7 +224,7 @@ void PrintFeeNoticeLabels(const QDate& StartDate, const QDate& EndDate) {
         messages::exclamation(kTitle, QStringLiteral("管理費通知予定はありません"));
         return;
     }
-    EndLabelJob();
+    EndLabelJob({});
 }
 
 bool LoadLabelAddress() {

@@ -26,8 +26,9 @@ struct LabelledService {
 
 // What a job printed, so that a caller that marks rows marks exactly those.
 struct PrintedLabels {
-    // False when the job failed or was cancelled (the user has been told):
-    // then no row counts as labelled and both lists are empty.
+    // False when the job failed or was cancelled, or the print system did not
+    // take it whole (the user has been told): then no row counts as labelled
+    // and both lists are empty.
     bool succeeded = true;
     std::vector<LabelledService> services;  // memorial-service notices, in print order
     std::vector<qint16> plots;              // fee notices: tblhak_no, in print order

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace {
 
@@ -71,6 +72,7 @@ public:
     void text(double x, double y, const QString& text, double) override { r_.texts.push_back({page_, x, y, text}); }
     // One em a character: the recorded texts are short enough for a line.
     double widthMm(const QString& text, double points) const override { return text.size() * points * 25.4 / 72; }
+    double lineHeightMm(double points) const override { return points * 25.4 / 72; }
     void newPage() override { ++page_; }
     bool end() override {
         ++r_.ended;
@@ -86,7 +88,7 @@ private:
 // The lines of a PDF's text with their top-left corners in millimetres.
 struct PdfLine {
     int page;
-    double x, top;
+    double x, top, bottom;
     QString text;  // NFKC: the reader may give a kanji as the radical sharing its glyph
 };
 
@@ -104,7 +106,7 @@ std::vector<PdfLine> readPdf(const QString& path, int* pages) {
         if (xml.name() == QLatin1String("page")) {
             ++*pages;
         } else if (xml.name() == QLatin1String("line")) {
-            PdfLine line{*pages, mm("xMin"), mm("yMin"), {}};
+            PdfLine line{*pages, mm("xMin"), mm("yMin"), mm("yMax"), {}};
             QStringList words;
             while (xml.readNextStartElement()) words << xml.readElementText();
             line.text = words.join(' ').normalized(QString::NormalizationForm_KC);
@@ -166,7 +168,9 @@ protected:
 
 TEST_F(AddressLabelsTest, ThirteenLabelsFillASheetLeftRightRowByRowAndStartTheNextTopLeftInThePdf) {
     // No printer: the PDF in the current folder, as on a machine without one.
-    printing::LabelSheetOverride noPrinter([] { return printing::defaultLabelSheet(QPrinterInfo()); });
+    printing::PrintSystemDouble noPrinter;
+    noPrinter.destination = {};
+    printing::LabelSheetOverride program([] { return printing::defaultLabelSheet(); });
     std::vector<LabelledService> expected;
     for (int no = 1; no <= 13; ++no) {
         household(no);
@@ -277,6 +281,66 @@ TEST_F(AddressLabelsTest, AFailedJobIsReportedAndNoRowCountsAsLabelled) {
     EXPECT_TRUE(printed.services.empty());
     EXPECT_EQ(messages_.texts(),
               (std::vector<QString>{"宛名ラベルをPDFファイルに出力できませんでした。\n" + unwritable}));
+}
+
+// A job on the default printer counts as printed only when the print system
+// took it whole; otherwise the user is told why, naming the printer, and no
+// row counts as labelled. A stopped printer is not sent anything.
+TEST_F(AddressLabelsTest, APrinterJobCountsOnlyWhenThePrintSystemTookItWhole) {
+    struct Case {
+        const char* name;
+        printing::JobAnswer answer;
+        bool stopped;
+        bool fullTemporaryFolder;
+        size_t jobsSent;
+        QString message;  // %1: what is left unmarked
+    };
+    const QString spool = QDir(dir()).absoluteFilePath("spool.pdf");
+    const std::vector<Case> cases = {
+        {"taken", printing::JobAnswer::Taken, false, false, 1, {}},
+        {"refused", printing::JobAnswer::Refused, false, false, 1,
+         "プリンター「labels」が宛名ラベルの印刷を受け付けませんでした。%1プリンターを確認して下さい"},
+        {"cut", printing::JobAnswer::Cut, false, false, 1,
+         "宛名ラベルをプリンター「labels」に送り切れず、印刷を取り消しました。%1プリンターを確認して下さい"},
+        {"stopped with an error", printing::JobAnswer::Taken, true, false, 0,
+         "プリンター「labels」が停止しているため、宛名ラベルを印刷しませんでした。%1プリンターを確認して下さい"},
+        {"temporary folder full", printing::JobAnswer::Taken, false, true, 0,
+         "宛名ラベルのファイルを書き込めませんでした。ディスクの空きを確認して下さい\n" + spool},
+    };
+    household(1);
+    service(1, "甲", start_);
+    plot(5, 1, start_);
+    recorder_.reset();
+    for (const Case& c : cases) {
+        for (qint16 kind : {kServices, kFees}) {
+            SCOPED_TRACE(std::string(c.name) + (kind == kServices ? " services" : " fees"));
+            printing::PrintSystemDouble system;
+            system.answer = c.answer;
+            system.destination.stopped = c.stopped;
+            std::optional<printing::LabelSheetOverride> fullFolder;
+            if (c.fullTemporaryFolder) {
+                ASSERT_TRUE(QFile::link("/dev/full", spool));
+                fullFolder.emplace([&] { return printing::printerLabelSheet(system, system.destination, spool); });
+            }
+            messages_.clear();
+
+            const PrintedLabels printed = PrintAddressLabels(start_, end_, kind);
+
+            EXPECT_EQ(system.jobs.size(), c.jobsSent);
+            EXPECT_EQ(printed.succeeded, c.message.isEmpty());
+            const bool taken = c.message.isEmpty();
+            EXPECT_EQ(printed.services.size(), taken && kind == kServices ? 1u : 0u);
+            EXPECT_EQ(printed.plots.size(), taken && kind == kFees ? 1u : 0u);
+            std::vector<QString> expected;
+            if (!taken)
+                expected.push_back(c.message.contains("%1")
+                                       ? c.message.arg(kind == kServices ? "法要は通知済みにしていません。" : "")
+                                       : c.message);
+            EXPECT_EQ(messages_.texts(), expected);
+            for (const messages::Shown& shown : messages_.shown()) EXPECT_EQ(shown.title, kTitle);
+            EXPECT_TRUE(QDir(dir()).entryList({"*.pdf"}).isEmpty()) << "nothing is left in the current folder";
+        }
+    }
 }
 
 TEST_F(AddressLabelsTest, OnlyServicesNeitherPerformedBookedNorNoticedGetALabelOneEach) {
@@ -399,12 +463,13 @@ TEST_F(AddressLabelsTest, EveryLineOfALabelStaysInsideItsLabelAndAnOrdinaryLineI
         EXPECT_EQ(word, QString(word.size(), c->mark)) << "a word runs into another label";
         textOf[c->mark] += word;
         // The label: from its text's start to 3.8 mm short of its right edge,
-        // and down to the top of the label below it.
+        // and down to its bottom edge, 43.2 mm below its top, which lies 7.7 mm
+        // above line 1.
         const Position label = position(c->no);
         EXPECT_GE(xMin, label.x - 0.05);
         EXPECT_LE(xMax, label.x + 76.2 + 0.05);
         EXPECT_GE(yMin, label.y1 - 0.5);
-        EXPECT_LE(yMax, label.y1 + 43.2 - 5);
+        EXPECT_LE(yMax, label.y1 - 7.7 + 43.2);
         if (c->length == 13 && word.size() == 13) {
             // The ordinary address: line 3 at the full 10 points, one em a character.
             EXPECT_NEAR(xMin, label.x, 0.1);
@@ -418,6 +483,57 @@ TEST_F(AddressLabelsTest, EveryLineOfALabelStaysInsideItsLabelAndAnOrdinaryLineI
     EXPECT_GT(words, 0);
     // Nothing of any line is lost.
     for (const Case& c : cases) EXPECT_EQ(textOf[c.mark].size(), 3 + 4 + c.length + 8) << c.no;
+}
+
+// A label keeps every row that ends inside it: two address lines broken onto
+// two rows each are printed whole; where the label itself is full the rows
+// stop and the last one printed ends in "…". Every row keeps the 5 mm pitch.
+TEST_F(AddressLabelsTest, TwoLongAddressLinesArePrintedWholeWhileTheLabelHasRoomAndCutOnlyWhereItIsFull) {
+    const QString pdfPath = QDir(dir()).absoluteFilePath("long.pdf");
+    printing::LabelSheetOverride pdfOut([&] { return printing::pdfLabelSheet(pdfPath); });
+    // At 7 points a row holds 30 full-width characters.
+    struct Case {
+        int no;
+        int length;        // of each address line
+        QStringList rows;  // as printed, from line 1 down
+    };
+    auto run_ = [](QChar c, int n) { return QString(n, c); };
+    const std::vector<Case> cases = {
+        {1, 45, {"〒1", "1主", run_(u'あ', 30), run_(u'あ', 15), run_(u'い', 30), run_(u'い', 15)}},
+        {2,
+         100,
+         {"〒2", "2主", run_(u'あ', 30), run_(u'あ', 30), run_(u'あ', 30), run_(u'あ', 10),
+          run_(u'い', 29) + QStringLiteral("…")}},
+    };
+    for (const Case& c : cases) {
+        run("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_yubin, tbldnk_toshug, tbldnk_jyusho1, "
+            "tbldnk_jyusho2) VALUES (?, 0, ?, ?, ?, ?)",
+            {c.no, QString("〒%1").arg(c.no), QString("%1主").arg(c.no), run_(u'あ', c.length), run_(u'い', c.length)});
+        service(c.no, "故人", start_.addDays(c.no));
+    }
+
+    ASSERT_TRUE(PrintAddressLabels(start_, end_, kServices).succeeded);
+
+    int pages = 0;
+    const std::vector<PdfLine> lines = readPdf(pdfPath, &pages);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const Position label = position(c.no);
+        std::vector<PdfLine> mine;
+        for (const PdfLine& line : lines)
+            if (std::abs(line.x - label.x) < 1) mine.push_back(line);
+        std::sort(mine.begin(), mine.end(), [](const PdfLine& a, const PdfLine& b) { return a.top < b.top; });
+        QStringList printed, expected;
+        for (const PdfLine& line : mine) printed << line.text;
+        for (const QString& row : c.rows) expected << row.normalized(QString::NormalizationForm_KC);
+        EXPECT_EQ(printed, expected);
+        for (size_t r = 0; r < mine.size(); ++r) {
+            EXPECT_NEAR(mine[r].top, label.y1 + 5 * r, 0.3) << r;
+            // The label's bottom edge: 43.2 mm below its top, which lies
+            // 7.7 mm above line 1.
+            EXPECT_LE(mine[r].bottom, label.y1 - 7.7 + 43.2) << r;
+        }
+    }
 }
 
 // A PDF file that could not be written whole (the disk is full) is a failed

@@ -1,7 +1,6 @@
 #include <printing/label_sheet.h>
 
 #include <QDir>
-#include <QPrinterInfo>
 #include <QProcess>
 
 #include "grave_fixture.h"
@@ -105,7 +104,8 @@ TEST_F(FeeNoticesTest, OpenedScreensGetThePickLastMadeAndTheListComesBackFromIts
 }
 
 TEST_F(FeeNoticesTest, NoticeRunPrintsTheLabelsOfTheRangeListedLastIntoAPdf) {
-    printing::LabelSheetOverride noPrinter([] { return printing::defaultLabelSheet(QPrinterInfo()); });
+    printing::PrintSystemDouble noPrinter;
+    noPrinter.destination = {};
     const QDate nextMonth = QDate(kToday.year(), kToday.month(), 1).addMonths(1);
     addHousehold(7, QStringLiteral("山田"));
     addHousehold(8, QStringLiteral("鈴木"));

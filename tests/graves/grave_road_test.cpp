@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QListWidget>
-#include <QPrinterInfo>
 #include <QProcess>
 
 #include "grave_fixture.h"
@@ -109,7 +108,8 @@ TEST_F(GraveRoadTest, EnterTieDisposeListAndLabel) {
     clickIn(list, QStringLiteral("終了"));
 
     // お墓通: next month's fees, labels into a PDF.
-    printing::LabelSheetOverride noPrinter([] { return printing::defaultLabelSheet(QPrinterInfo()); });
+    printing::PrintSystemDouble noPrinter;
+    noPrinter.destination = {};
     screens::Screen* notices = open(QStringLiteral("お墓通"));
     set("frm21_from", nextMonth.toString("yyyy/MM/dd"));
     set("frm21_to", nextMonth.addMonths(1).addDays(-1).toString("yyyy/MM/dd"));

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QXmlStreamReader>
+#include <iostream>
 #include <map>
 
 #include "services_fixture.h"
@@ -155,6 +156,85 @@ TEST_F(NoticeRunTest, APrinterThatFailsMarksNothing) {
     EXPECT_EQ(messages_.texts(),
               (std::vector<QString>{QStringLiteral("宛名ラベルをPDFファイルに出力できませんでした。\n") + unwritable}));
     EXPECT_TRUE(noticed().isEmpty());
+}
+
+// Thirteen services, two sheets, on the default printer: they are marked
+// noticed exactly when the print system took the whole job; otherwise the user
+// hears which printer and that none was marked, and none is.
+TEST_F(NoticeRunTest, ServicesAreMarkedOnlyWhenThePrintSystemTookTheWholeJob) {
+    struct Case {
+        const char* name;
+        printing::JobAnswer answer;
+        bool stopped;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"taken", printing::JobAnswer::Taken, false, {}},
+        {"refused", printing::JobAnswer::Refused, false,
+         "プリンター「labels」が宛名ラベルの印刷を受け付けませんでした。法要は通知済みにしていません。"
+         "プリンターを確認して下さい"},
+        {"cut", printing::JobAnswer::Cut, false,
+         "宛名ラベルをプリンター「labels」に送り切れず、印刷を取り消しました。法要は通知済みにしていません。"
+         "プリンターを確認して下さい"},
+        {"stopped with an error", printing::JobAnswer::Taken, true,
+         "プリンター「labels」が停止しているため、宛名ラベルを印刷しませんでした。法要は通知済みにしていません。"
+         "プリンターを確認して下さい"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tbl_hohyo"));
+        for (int i = 0; i < 13; ++i)
+            service(due(qint16(1 + i % 6), QStringLiteral("故人%1").arg(i), start_.addDays(i)));
+        printing::PrintSystemDouble system;
+        system.answer = c.answer;
+        system.destination.stopped = c.stopped;
+
+        法要通* s = open();
+        ASSERT_NE(s, nullptr);
+        accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+        messages_.clear();
+        s->通知->click();
+
+        EXPECT_EQ(messages_.texts(), c.message.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.message});
+        EXPECT_EQ(noticed().size(), c.message.isEmpty() ? 13 : 0);
+        EXPECT_EQ(system.jobs.size(), c.stopped ? 0u : 1u);
+        resetScreens();
+        registerServiceScreens();
+    }
+}
+
+// Tried on the print system CUPS_SERVER names (never in the ordinary run):
+// the notice run on its default queue, whatever state it is in, marks the
+// services exactly when the queue can take the job.
+TEST_F(NoticeRunTest, OnTheRealDefaultPrinter) {
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no print system of one's own (CUPS_SERVER)";
+    for (int i = 0; i < 13; ++i) service(due(qint16(1 + i % 6), QStringLiteral("故人%1").arg(i), start_.addDays(i)));
+    const printing::Destination printer = printing::printSystem().defaultDestination();
+    ASSERT_FALSE(printer.name.isEmpty()) << "the print system has no default destination";
+    QProcess lpstat;
+    QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+    english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    lpstat.setProcessEnvironment(english);
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-a"), printer.name});
+    ASSERT_TRUE(lpstat.waitForFinished(30000));
+    const bool accepting = !QString::fromUtf8(lpstat.readAllStandardOutput()).contains(QStringLiteral("not accepting"));
+
+    法要通* s = open();
+    ASSERT_NE(s, nullptr);
+    accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+    messages_.clear();
+    s->通知->click();
+
+    for (const QString& text : messages_.texts()) std::cout << "  message: " << text.toStdString() << "\n";
+    std::cout << "  printer " << printer.name.toStdString() << (printer.stopped ? " (stopped)" : "") << ", "
+              << noticed().size() << " of 13 marked\n";
+    if (printer.stopped || !accepting) {
+        EXPECT_EQ(messages_.texts().size(), 1u);
+        EXPECT_TRUE(noticed().isEmpty());
+    } else {
+        EXPECT_TRUE(messages_.texts().empty());
+        EXPECT_EQ(noticed().size(), 13);
+    }
 }
 
 TEST_F(NoticeRunTest, ARangeWithoutServicesPrintsAndMarksNothing) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -118,9 +119,11 @@ TEST_F(LabelSheetTest, AFailedOrAbandonedJobLeavesNoFile) {
 }
 
 TEST_F(LabelSheetTest, WithoutAPrinterTheJobIsATimeStampedPdfInTheCurrentFolder) {
+    printing::PrintSystemDouble noPrinter;
+    noPrinter.destination = {};
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir_.path());
-    auto sheet = printing::defaultLabelSheet(QPrinterInfo());
+    auto sheet = printing::defaultLabelSheet(noPrinter);
     sheet->text(25.0, 26.6, "〒123-4567", 10);
     const bool ended = sheet->end();
     QDir::setCurrent(previous);
@@ -133,6 +136,95 @@ TEST_F(LabelSheetTest, WithoutAPrinterTheJobIsATimeStampedPdfInTheCurrentFolder)
         << file.fileName().toStdString();
     ASSERT_TRUE(file.exists());
     EXPECT_NE(findLine(readPdf(file.filePath()), "〒123-4567"), nullptr);
+    EXPECT_TRUE(noPrinter.jobs.empty());
+}
+
+// What a label sheet asks of every queue, whatever its defaults.
+const printing::JobOptions kSheetOptions = {
+    {"media", "A4"},    {"sides", "one-sided"},   {"orientation-requested", "3"},
+    {"number-up", "1"}, {"fit-to-page", "false"}, {"print-scaling", "none"},
+};
+
+// A printer job is the sheets' PDF, the same as one written in place of a
+// printer, handed to the print system whole with the sheet's options; its
+// file is gone once the job has ended.
+TEST_F(LabelSheetTest, APrinterJobHandsTheWholePdfToTheDefaultPrinterWithTheSheetsOptions) {
+    printing::PrintSystemDouble system;
+    system.destination = {"事務所", false};
+    auto sheet = printing::defaultLabelSheet(system);
+    EXPECT_EQ(system.destinationAsked, 1);
+    EXPECT_EQ(sheet->printerName(), "事務所");
+    const QString spool = sheet->pdfFile();
+    EXPECT_FALSE(spool.startsWith(QDir::currentPath())) << "a printer job writes nothing into the current folder";
+    sheet->text(25.0, 26.6, "〒123-4567", 10);
+    sheet->newPage();
+    sheet->text(108.8, 242.6, "二枚目", 10);
+    EXPECT_TRUE(system.jobs.empty()) << "nothing goes to the printer before the job ends";
+
+    ASSERT_TRUE(sheet->end());
+
+    ASSERT_EQ(system.jobs.size(), 1u);
+    const printing::PrintSystemDouble::Job& job = system.jobs[0];
+    EXPECT_EQ(job.printer, "事務所");
+    EXPECT_EQ(job.title, "宛名印刷");
+    EXPECT_EQ(job.options, kSheetOptions);
+    QFile copy(path("job.pdf"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(job.document);
+    copy.close();
+    const PdfText pdf = readPdf(copy.fileName());
+    ASSERT_EQ(pdf.pages.size(), 2u);
+    const PdfLine* first = findLine(pdf, "〒123-4567");
+    const PdfLine* second = findLine(pdf, "二枚目");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->page, 1);
+    EXPECT_NEAR(first->x, 25.0, 0.1);
+    EXPECT_NEAR(first->top, 26.6, 0.1);
+    EXPECT_EQ(second->page, 2);
+    EXPECT_NEAR(second->x, 108.8, 0.1);
+    EXPECT_NEAR(second->top, 242.6, 0.1);
+    EXPECT_FALSE(QFileInfo::exists(spool));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(spool).path()));
+}
+
+// A job counts as printed only when the print system took it whole: a
+// refusal, a cut upload, a stopped printer or a spool file the disk could not
+// take fail the job and say why; nothing of it stays behind.
+TEST_F(LabelSheetTest, AJobThePrintSystemDidNotTakeWholeFails) {
+    struct Case {
+        const char* name;
+        printing::JobAnswer answer;
+        bool stopped;
+        bool fullDisk;
+        printing::JobFailure failure;
+        size_t jobsSent;
+    };
+    const std::vector<Case> cases = {
+        {"taken", printing::JobAnswer::Taken, false, false, printing::JobFailure::None, 1},
+        {"refused", printing::JobAnswer::Refused, false, false, printing::JobFailure::Refused, 1},
+        {"cut", printing::JobAnswer::Cut, false, false, printing::JobFailure::Cut, 1},
+        {"stopped with an error", printing::JobAnswer::Taken, true, false, printing::JobFailure::PrinterStopped, 0},
+        {"spool file on a full disk", printing::JobAnswer::Taken, false, true, printing::JobFailure::NotWrittenWhole,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printing::PrintSystemDouble system;
+        system.answer = c.answer;
+        const QString spool = path(QString("spool-%1.pdf").arg(c.name));
+        if (c.fullDisk) {
+            ASSERT_TRUE(QFile::link("/dev/full", spool));
+        }
+        auto sheet = printing::printerLabelSheet(system, {"labels", c.stopped}, spool);
+        for (int k = 0; k < 12; ++k) sheet->text(25.0, 26.6 + 20 * k, QString("ラベル%1").arg(k), 10);
+        EXPECT_EQ(sheet->end(), c.failure == printing::JobFailure::None);
+        EXPECT_EQ(sheet->failure(), c.failure);
+        EXPECT_EQ(sheet->printerName(), "labels");
+        EXPECT_EQ(system.jobs.size(), c.jobsSent);
+        for (const printing::PrintSystemDouble::Job& job : system.jobs) EXPECT_TRUE(job.document.startsWith("%PDF"));
+        EXPECT_FALSE(QFileInfo(spool).isSymLink() || QFileInfo::exists(spool));
+    }
 }
 
 TEST_F(LabelSheetTest, AJobInTheSameSecondKeepsTheFirstOnesFile) {

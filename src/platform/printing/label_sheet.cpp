@@ -9,7 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace printing {
 
@@ -18,80 +18,69 @@ namespace {
 LabelSheetFactory installedFactory;
 
 constexpr double kMillimetresPerInch = 25.4;
+const QString kDocName = QStringLiteral("宛名印刷");
 
-// One job, either on a printer or as a PDF file. The painter works in device
-// pixels with its origin at the paper's corner (full page, no margins);
-// millimetres are converted here from the device's resolution rather than
-// by scaling the painter, because a scaled painter would scale the font's
-// point size as well.
+// One job written as a PDF file. The painter works in device pixels with its
+// origin at the paper's corner (full page, no margins); millimetres are
+// converted here from the device's resolution rather than by scaling the
+// painter, because a scaled painter would scale the font's point size as
+// well.
 //
-// A PDF file is written by a QPdfWriter into a file this sheet holds: the
-// writer does not report a failed write, and a file that could not be
-// written whole must not count as printed.
-class PrinterSheet : public LabelSheet {
+// The QPdfWriter writes into a file this sheet holds: the writer does not
+// report a failed write, and a file that could not be written whole must not
+// count as printed.
+class PdfSheet : public LabelSheet {
 public:
-    PrinterSheet(const QPrinterInfo& printer, const QString& pdfPath) : pdfPath_(pdfPath) {
-        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-        if (pdfPath_.isEmpty()) {
-            printer_ = std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
-            printer_->setDocName(QStringLiteral("宛名印刷"));
-            printer_->setFullPage(true);
-            printer_->setPageLayout(a4);
-            device_ = printer_.get();
-        } else {
-            file_.setFileName(pdfPath_);
-            if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                failed_ = true;
-                return;
-            }
-            pdf_ = std::make_unique<QPdfWriter>(&file_);
-            pdf_->setTitle(QStringLiteral("宛名印刷"));
-            pdf_->setResolution(1200);
-            pdf_->setPageLayout(a4);
-            device_ = pdf_.get();
+    explicit PdfSheet(const QString& pdfPath) : pdfPath_(pdfPath) {
+        file_.setFileName(pdfPath_);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            failed_ = true;
+            return;
         }
-        if (!painter_.begin(device_)) {
+        pdf_ = std::make_unique<QPdfWriter>(&file_);
+        pdf_->setTitle(kDocName);
+        pdf_->setResolution(1200);
+        pdf_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        if (!painter_.begin(pdf_.get())) {
             failed_ = true;
             return;
         }
         painter_.setPen(Qt::black);
-        pixelsPerMm_ = device_->logicalDpiY() / kMillimetresPerInch;
+        pixelsPerMm_ = pdf_->logicalDpiY() / kMillimetresPerInch;
     }
 
-    ~PrinterSheet() override {
+    ~PdfSheet() override {
         if (ended_) return;
-        if (painter_.isActive()) {
-            if (printer_) printer_->abort();
-            painter_.end();
-        }
+        if (painter_.isActive()) painter_.end();
         removePdf();
     }
 
     void text(double xMm, double yMm, const QString& text, double points) override {
         if (failed_) return;
         painter_.setFont(font(points));
-        const double ascent = QFontMetricsF(painter_.font(), device_).ascent();
+        const double ascent = QFontMetricsF(painter_.font(), pdf_.get()).ascent();
         painter_.drawText(QPointF(xMm * pixelsPerMm_, yMm * pixelsPerMm_ + ascent), text);
     }
 
     double widthMm(const QString& text, double points) const override {
-        if (!device_) return 0;
-        return QFontMetricsF(font(points), device_).horizontalAdvance(text) / pixelsPerMm_;
+        if (!pdf_) return 0;
+        return QFontMetricsF(font(points), pdf_.get()).horizontalAdvance(text) / pixelsPerMm_;
+    }
+
+    double lineHeightMm(double points) const override {
+        if (!pdf_) return 0;
+        return QFontMetricsF(font(points), pdf_.get()).height() / pixelsPerMm_;
     }
 
     void newPage() override {
         if (failed_) return;
-        if (!device_->newPage()) failed_ = true;
+        if (!pdf_->newPage()) failed_ = true;
     }
 
     bool end() override {
         if (ended_) return !failed_;
         ended_ = true;
         if (painter_.isActive() && !painter_.end()) failed_ = true;
-        if (printer_) {
-            const QPrinter::PrinterState state = printer_->printerState();
-            if (state == QPrinter::Aborted || state == QPrinter::Error) failed_ = true;
-        }
         if (file_.isOpen()) {
             // A write the disk refused leaves the file's error set; flushing
             // first makes the last buffered block count too.
@@ -103,9 +92,17 @@ public:
         return !failed_;
     }
 
-    bool writeFailed() const override { return writeFailed_; }
+    JobFailure failure() const override {
+        if (!failed_) return JobFailure::None;
+        return writeFailed_ ? JobFailure::NotWrittenWhole : JobFailure::Failed;
+    }
 
     QString pdfFile() const override { return pdfPath_; }
+
+    void removePdf() {
+        file_.close();
+        QFile::remove(pdfPath_);
+    }
 
 private:
     static QFont font(double points) {
@@ -114,21 +111,74 @@ private:
         return f;
     }
 
-    void removePdf() {
-        if (pdfPath_.isEmpty()) return;
-        file_.close();
-        QFile::remove(pdfPath_);
-    }
-
-    std::unique_ptr<QPrinter> printer_;
     QFile file_;
     std::unique_ptr<QPdfWriter> pdf_;
-    QPagedPaintDevice* device_ = nullptr;
     QPainter painter_;
     QString pdfPath_;
     double pixelsPerMm_ = 1;
     bool failed_ = false;
     bool writeFailed_ = false;
+    bool ended_ = false;
+};
+
+// A job on a printer: rendered by the PDF sheet, so that the labels land
+// where they land in a PDF, into a file of its own, which goes to the print
+// system only once it is written whole. Handing over a whole file, and
+// asking for the sheet's own options with it, is what lets the print
+// system's answer tell whether the job was taken.
+class PrinterSheet : public LabelSheet {
+public:
+    PrinterSheet(PrintSystem& system, const Destination& printer, const QString& spoolFile,
+                 std::unique_ptr<QTemporaryDir> spoolFolder)
+        : system_(system), printer_(printer), spoolFolder_(std::move(spoolFolder)) {
+        // A stopped printer would keep the job waiting: nothing is written.
+        if (!printer_.stopped) pdf_ = std::make_unique<PdfSheet>(spoolFile);
+    }
+
+    void text(double xMm, double yMm, const QString& text, double points) override {
+        if (pdf_) pdf_->text(xMm, yMm, text, points);
+    }
+    double widthMm(const QString& text, double points) const override { return pdf_ ? pdf_->widthMm(text, points) : 0; }
+    double lineHeightMm(double points) const override { return pdf_ ? pdf_->lineHeightMm(points) : 0; }
+    void newPage() override {
+        if (pdf_) pdf_->newPage();
+    }
+
+    bool end() override {
+        if (ended_) return failure_ == JobFailure::None;
+        ended_ = true;
+        failure_ = send();
+        if (pdf_) pdf_->removePdf();
+        spoolFolder_.reset();
+        return failure_ == JobFailure::None;
+    }
+
+    JobFailure failure() const override { return failure_; }
+    QString pdfFile() const override { return pdf_ ? pdf_->pdfFile() : QString(); }
+    QString printerName() const override { return printer_.name; }
+
+private:
+    JobFailure send() {
+        if (!pdf_) return JobFailure::PrinterStopped;
+        // A spool file that could not even be made is no more written whole
+        // than one cut short: either way the temporary folder is the cause.
+        if (!pdf_->end()) return JobFailure::NotWrittenWhole;
+        switch (system_.print(printer_.name, pdf_->pdfFile(), kDocName, labelSheetOptions())) {
+            case JobAnswer::Taken:
+                return JobFailure::None;
+            case JobAnswer::Refused:
+                return JobFailure::Refused;
+            case JobAnswer::Cut:
+                break;
+        }
+        return JobFailure::Cut;
+    }
+
+    PrintSystem& system_;
+    Destination printer_;
+    std::unique_ptr<QTemporaryDir> spoolFolder_;  // declared first: outlives the file in it
+    std::unique_ptr<PdfSheet> pdf_;
+    JobFailure failure_ = JobFailure::Failed;
     bool ended_ = false;
 };
 
@@ -139,13 +189,22 @@ std::unique_ptr<LabelSheet> openLabelSheet() {
     return defaultLabelSheet();
 }
 
-std::unique_ptr<LabelSheet> defaultLabelSheet(const QPrinterInfo& printer) {
-    if (printer.isNull()) return pdfLabelSheet(fallbackPdfPath(QDir::currentPath()));
-    return std::make_unique<PrinterSheet>(printer, QString());
+std::unique_ptr<LabelSheet> defaultLabelSheet(PrintSystem& system) {
+    const Destination printer = system.defaultDestination();
+    if (printer.name.isEmpty()) return pdfLabelSheet(fallbackPdfPath(QDir::currentPath()));
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QString spool =
+        folder->isValid() ? folder->filePath(QStringLiteral("宛名ラベル.pdf")) : fallbackPdfPath(QDir::tempPath());
+    return std::make_unique<PrinterSheet>(system, printer, spool, std::move(folder));
+}
+
+std::unique_ptr<LabelSheet> printerLabelSheet(PrintSystem& system, const Destination& printer,
+                                              const QString& spoolFile) {
+    return std::make_unique<PrinterSheet>(system, printer, QFileInfo(spoolFile).absoluteFilePath(), nullptr);
 }
 
 std::unique_ptr<LabelSheet> pdfLabelSheet(const QString& path) {
-    return std::make_unique<PrinterSheet>(QPrinterInfo(), QFileInfo(path).absoluteFilePath());
+    return std::make_unique<PdfSheet>(QFileInfo(path).absoluteFilePath());
 }
 
 QString fallbackPdfPath(const QString& folder, const QDateTime& when) {

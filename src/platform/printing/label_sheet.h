@@ -1,12 +1,23 @@
 #pragma once
 
 #include <QDateTime>
-#include <QPrinterInfo>
 #include <QString>
 #include <functional>
 #include <memory>
 
+#include "print_system.h"
+
 namespace printing {
+
+// Why a job did not print.
+enum class JobFailure {
+    None,
+    Failed,           // the job could not start, or was cancelled
+    NotWrittenWhole,  // its PDF file could not be written whole (a full disk, a lost drive)
+    Refused,          // the print system made no job of it
+    Cut,              // the print system did not get the whole document
+    PrinterStopped,   // the print system reports the printer stopped: nothing was sent
+};
 
 // A print job of A4 portrait pages on which texts are placed in millimetres.
 //
@@ -25,27 +36,42 @@ public:
     virtual void text(double xMm, double yMm, const QString& text, double points) = 0;
     // How wide the text prints at that size, in millimetres.
     virtual double widthMm(const QString& text, double points) const = 0;
+    // How tall a line of text prints at that size (the font's ascent and
+    // descent), in millimetres.
+    virtual double lineHeightMm(double points) const = 0;
     virtual void newPage() = 0;
     // Ends the job. False when it failed or was cancelled: nothing of it
-    // counts as printed, and a PDF file of it is removed. A sheet destroyed
-    // without end() is abandoned: the job is aborted where the printer allows
-    // it, and a PDF file is removed.
+    // counts as printed, and a PDF file of it is removed. A printer job
+    // succeeds only when the print system took the whole document. A sheet
+    // destroyed without end() is abandoned: nothing is sent, and a PDF file
+    // is removed.
     virtual bool end() = 0;
-    // After a failed end(): the PDF file was begun but could not be written
-    // whole (a full disk, a lost drive).
-    virtual bool writeFailed() const { return false; }
-    // The PDF file written in place of a printer, as an absolute path; empty
-    // when the job goes to a printer.
+    // After a failed end(): why.
+    virtual JobFailure failure() const { return JobFailure::Failed; }
+    // The PDF file the job writes, as an absolute path: in place of a
+    // printer, or the one a printer job hands to the print system (removed
+    // when the job ends); empty when the job writes none.
     virtual QString pdfFile() const = 0;
+    // The print system's destination of a printer job; empty for a PDF
+    // written in place of a printer.
+    virtual QString printerName() const { return {}; }
 };
 
 // The program's output: the factory a test installed, or else
 // defaultLabelSheet() for the system's default printer.
 std::unique_ptr<LabelSheet> openLabelSheet();
 
-// A job on the given printer; a null printer (none set up) gives a PDF file
-// in the current folder named like "宛名ラベル_20240131_093000.pdf".
-std::unique_ptr<LabelSheet> defaultLabelSheet(const QPrinterInfo& printer = QPrinterInfo::defaultPrinter());
+// A job on the print system's default destination, asked for when the job
+// opens; with no destination (none set up) a PDF file in the current folder
+// named like "宛名ラベル_20240131_093000.pdf".
+std::unique_ptr<LabelSheet> defaultLabelSheet(PrintSystem& system = printSystem());
+
+// A job on printer: the sheets are written as a PDF to spoolFile (replacing a
+// file already there) and handed to the print system by end(), with
+// labelSheetOptions(). A stopped printer gets nothing. The file is removed
+// when the job ends.
+std::unique_ptr<LabelSheet> printerLabelSheet(PrintSystem& system, const Destination& printer,
+                                              const QString& spoolFile);
 
 // A job written as a PDF file at path (replacing a file already there).
 std::unique_ptr<LabelSheet> pdfLabelSheet(const QString& path);
