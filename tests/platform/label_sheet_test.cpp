@@ -141,8 +141,8 @@ TEST_F(LabelSheetTest, WithoutAPrinterTheJobIsATimeStampedPdfInTheCurrentFolder)
 
 // What a label sheet asks of every queue, whatever its defaults.
 const printing::JobOptions kSheetOptions = {
-    {"media", "A4"},    {"sides", "one-sided"},   {"orientation-requested", "3"},
-    {"number-up", "1"}, {"fit-to-page", "false"}, {"print-scaling", "none"},
+    {"media", "A4"}, {"sides", "one-sided"},   {"orientation-requested", "3"}, {"number-up", "1"},
+    {"copies", "1"}, {"fit-to-page", "false"}, {"print-scaling", "none"},
 };
 
 // A printer job is the sheets' PDF, the same as one written in place of a

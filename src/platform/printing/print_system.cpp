@@ -75,6 +75,7 @@ const JobOptions& labelSheetOptions() {
         {QStringLiteral("sides"), QStringLiteral("one-sided")},
         {QStringLiteral("orientation-requested"), QStringLiteral("3")},  // portrait
         {QStringLiteral("number-up"), QStringLiteral("1")},
+        {QStringLiteral("copies"), QStringLiteral("1")},  // a queue defaulting to more would print each label again
         {QStringLiteral("fit-to-page"), QStringLiteral("false")},
         {QStringLiteral("print-scaling"), QStringLiteral("none")},
     };
