@@ -267,14 +267,6 @@ Row Statement::liveRow() const { return Row(names_, index_, stmt_.get(), conn_->
 
 Row Statement::row() const {
     sqlite3_stmt* stmt = stmt_.get();
-    // Every column call takes the connection's (recursive) mutex: taken once
-    // here, each of them only counts itself in and out.
-    sqlite3_mutex* mutex = sqlite3_db_mutex(conn_->handle);
-    sqlite3_mutex_enter(mutex);
-    struct Leave {
-        sqlite3_mutex* mutex;
-        ~Leave() { sqlite3_mutex_leave(mutex); }
-    } leave{mutex};
     const int columns = sqlite3_column_count(stmt);
     const bool utf8 = conn_->utf8Texts == 1;
     // Made in place: an append per column costs more than its value. A text
