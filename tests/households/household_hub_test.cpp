@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,16 +97,20 @@ protected:
         return out;
     }
     void addHousehold(int no, int no2, const QString& name, const QString& extra = {}) {
-        sql(QString("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_dnkkbn, "
-                    "tbldnk_toshug, tbldnk_toshuk, tbldnk_yubin, tbldnk_jyusho1, tbldnk_jyusho2, tbldnk_tel, "
-                    "tbldnk_fax, tbldnk_chiku, tbldnk_bikou, tbldnk_kanaidx, tbldnk_haka_basho, tbldnk_oyano, "
-                    "tbldnk_bunkekbn, tbldnk_addymd) VALUES (%1, %2, '%3', 'ヤマダ', '檀家', '山田一郎', "
-                    "'ヤマダイチロウ', '100-0001', '東京都千代田区', '一番地', '03-1111-2222', '03-1111-3333', "
-                    "'北', '備考', 'ヤ', '境内', 7, '1', '2001-02-03')")
-                .arg(no)
-                .arg(no2)
-                .arg(name));
+        sql(householdSql(no, no2, name));
         if (!extra.isEmpty()) sql(extra);
+    }
+    static QString householdSql(int no, int no2, const QString& name) {
+        return QString(
+                   "INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_dnkkbn, "
+                   "tbldnk_toshug, tbldnk_toshuk, tbldnk_yubin, tbldnk_jyusho1, tbldnk_jyusho2, tbldnk_tel, "
+                   "tbldnk_fax, tbldnk_chiku, tbldnk_bikou, tbldnk_kanaidx, tbldnk_haka_basho, tbldnk_oyano, "
+                   "tbldnk_bunkekbn, tbldnk_addymd) VALUES (%1, %2, '%3', 'ヤマダ', '檀家', '山田一郎', "
+                   "'ヤマダイチロウ', '100-0001', '東京都千代田区', '一番地', '03-1111-2222', '03-1111-3333', "
+                   "'北', '備考', 'ヤ', '境内', 7, '1', '2001-02-03')")
+            .arg(no)
+            .arg(no2)
+            .arg(name);
     }
     void addPlot(int no, int household, const QString& marker, int disposed = 0) {
         sql(QString("INSERT INTO tbl_ohaka (tblhak_no, tblhak_banchi1, tblhak_banchi2, tblhak_dnk_no, "
@@ -751,5 +756,85 @@ TEST_F(HubTest, AFileEmptiedWhileOpenIsReportedAsBroken) {
         registerHubScreens();
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Another program's file in place of the program's, at the start or written
+// over it while the screen is open, is refused with the plain message; the
+// good file back, the screen reads it without a restart.
+TEST_F(HubTest, AnotherProgramsFileIsRefusedPlainlyAndTheGoodOneReadOnceBack) {
+    addHousehold(12, 0, "山田");
+    const QByteArray good = [&] {
+        QFile f(dbPath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    const QByteArray other = otherFileBytes(dbPath(), OtherFile::AnotherProgram);
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start" : "while open");
+        HandOverRecord.HouseholdNo = 12;
+        if (atStart) {
+            db::Database::releaseCachedConnection();
+            writeInPlace(dbPath(), other);
+            ASSERT_NE(openHub(), nullptr);
+        } else {
+            ASSERT_NE(openHub(), nullptr);
+            expectOnlyMessages({});
+            writeInPlace(dbPath(), other);
+            click("照会");
+        }
+        ASSERT_EQ(messages_.texts().size(), 1u);
+        EXPECT_EQ(messages_.texts()[0], db::messages::notADatabase(dir())) << messages_.texts()[0].toStdString();
+        messages_.clear();
+
+        writeInPlace(dbPath(), good);
+        click("照会");
+        expectOnlyMessages({});
+        EXPECT_EQ(box("frm01_dankag")->text(), "山田");
+        resetScreens();
+        registerHubScreens();
+    }
+}
+
+// This program's tables in another column order or in UTF-16, written over
+// the file in place while the screen holds what it read: the change stores
+// each field under its own name, and the look-up reads them so.
+class HubFileWrittenOverTest : public HubTest, public ::testing::WithParamInterface<OtherFile> {};
+
+TEST_P(HubFileWrittenOverTest, AChangeStoresEveryFieldUnderItsName) {
+    addHousehold(12, 0, "山田");
+    HandOverRecord.HouseholdNo = 12;
+    ASSERT_NE(openHub(), nullptr);
+    expectOnlyMessages({});
+    writeInPlace(dbPath(), otherFileBytes(dbPath(), GetParam(), householdSql(12, 0, "山田")));
+
+    type("frm01_tel", "099");
+    messages_.answer(true);
+    click("更新");
+    expectOnlyMessages({kChangeQuestion, "入力された内容で檀家さんは更新されました。"});
+    const QString fields =
+        "tbldnk_no1 || '|' || tbldnk_no2 || '|' || tbldnk_nameg || '|' || tbldnk_namek || '|' || tbldnk_dnkkbn || "
+        "'|' || tbldnk_toshug || '|' || tbldnk_toshuk || '|' || tbldnk_yubin || '|' || tbldnk_jyusho1 || '|' || "
+        "tbldnk_jyusho2 || '|' || tbldnk_tel || '|' || tbldnk_fax || '|' || tbldnk_chiku || '|' || tbldnk_bikou || "
+        "'|' || tbldnk_kanaidx || '|' || tbldnk_haka_basho || '|' || tbldnk_oyano || '|' || tbldnk_bunkekbn || '|' || "
+        "tbldnk_addymd";
+    EXPECT_EQ(
+        utf8(columnInFile(dbPath(), "SELECT " + fields + " FROM tbl_danka")),
+        "12|0|山田|ヤマダ|檀家|山田一郎|ヤマダイチロウ|100-0001|東京都千代田区|一番地|099|03-1111-3333|北|備考|ヤ|"
+        "境内|7|1|2001-02-03");
+
+    click("照会");
+    expectOnlyMessages({});
+    EXPECT_EQ(box("frm01_dankag")->text(), "山田");
+    EXPECT_EQ(box("frm01_jyusho1")->text(), "東京都千代田区");
+    EXPECT_EQ(box("frm01_tel")->text(), "099");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HubFileWrittenOverTest,
+                         ::testing::Values(OtherFile::ColumnsReversed, OtherFile::ColumnsReversedSameCookie,
+                                           OtherFile::Utf16),
+                         [](const ::testing::TestParamInfo<OtherFile>& info) { return otherFileName(info.param); });
 
 }  // namespace

@@ -500,6 +500,120 @@ TEST_F(OpeningTest, AFileOfUtf16TextsReadsEveryTextWhole) {
     EXPECT_EQ(stmt.column(0).toString(), address);
 }
 
+const QString kOneHousehold =
+    "INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_tel, tbldnk_oyano, "
+    "tbldnk_addymd) VALUES (7, 0, '%1', 'ﾔﾏﾀﾞ', '03-1111-2222', 5, '2001-02-03')";
+const QStringList kHouseholdFields{"tbldnk_no1", "tbldnk_no2",   "tbldnk_nameg",  "tbldnk_namek",
+                                   "tbldnk_tel", "tbldnk_oyano", "tbldnk_addymd", "tbldnk_jyusho1"};
+
+std::string householdLine(const db::Row& row) {
+    QStringList values;
+    for (const QString& f : kHouseholdFields) values << row.text(f);
+    return values.join('|').toStdString();
+}
+
+// The household as the file holds it, read by name.
+std::string householdInFile(const QString& path) {
+    return columnInFile(path, "SELECT ifnull(" + kHouseholdFields.join(", '') || '|' || ifnull(") +
+                                  ", '') FROM tbl_danka WHERE tbldnk_no1 = 7")
+        .value(0)
+        .toStdString();
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+// A file without this program's tables and named indexes is another
+// program's: refused with the opening's message, never with SQLite's words
+// for what it lacks, and left as it was.
+TEST_F(OpeningTest, AFileWithoutTheProgramsTablesAndIndexesIsRefused) {
+    const QString good = dir() + "/good.mdb";
+    ASSERT_TRUE(QFile::copy(dbPath(), good));
+    const std::vector<std::pair<std::string, QByteArray>> files{
+        {"another program", otherFileBytes(dbPath(), OtherFile::AnotherProgram)},
+        {"an index missing",
+         [&] {
+             Database::releaseCachedConnection();
+             sql("DROP INDEX \"key_ﾏｽﾀ\"");
+             return bytesOf(dbPath());
+         }()},
+        {"a column missing",
+         [&] {
+             writeInPlace(dbPath(), bytesOf(good));
+             sql("ALTER TABLE tbl_danka DROP COLUMN tbldnk_bikou");
+             return bytesOf(dbPath());
+         }()},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        Database::releaseCachedConnection();
+        writeInPlace(dbPath(), bytes);
+        try {
+            Database db;
+            IndexedTable(db, "マスタ", "key_ﾏｽﾀ").seek("=", {1, 1});
+            FAIL();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), db::messages::notADatabase(dir())) << e.message().toStdString();
+        }
+        EXPECT_EQ(bytesOf(dbPath()), bytes);
+    }
+}
+
+// What another program writes over the file in place while the connection
+// is kept between operations: this program's tables in another column
+// order or in UTF-16 are read by name, whatever the file's cookie; another
+// program's file is refused as at opening; and once the good file is back
+// it is read again, without a restart.
+class WrittenOverTest : public DbTest, public ::testing::WithParamInterface<OtherFile> {};
+
+TEST_P(WrittenOverTest, TheFileInPlaceIsTheOneReadAndWritten) {
+    sql(kOneHousehold.arg("山田"));
+    const QByteArray good = bytesOf(dbPath());
+    const auto look = [] {
+        Database db;
+        IndexedTable table(db, "tbl_danka", "idxdnk_no");
+        table.seek("=", {7, 0});
+        if (table.noMatch()) return std::string("no match");
+        RowSet rs(db, "SELECT * FROM tbl_danka WHERE tbldnk_no1 = ?", {7});
+        EXPECT_EQ(householdLine(rs.row()), householdLine(table.row()));
+        return householdLine(table.row());
+    };
+    EXPECT_EQ(look(), "7|0|山田|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
+
+    writeInPlace(dbPath(), otherFileBytes(dbPath(), GetParam(), kOneHousehold.arg("鈴木")));
+    if (GetParam() == OtherFile::AnotherProgram) {
+        try {
+            look();
+            FAIL();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), db::messages::notADatabase(dir())) << e.message().toStdString();
+        }
+    } else {
+        EXPECT_EQ(look(), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
+        {
+            Database db;
+            IndexedTable table(db, "tbl_danka", "idxdnk_no");
+            table.seek("=", {7, 0});
+            ASSERT_FALSE(table.noMatch());
+            table.edit();
+            table.setValue("tbldnk_jyusho1", "北烏山");
+            table.update();
+        }
+        EXPECT_EQ(householdInFile(dbPath()), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|北烏山");
+    }
+
+    writeInPlace(dbPath(), good);
+    EXPECT_EQ(look(), "7|0|山田|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WrittenOverTest,
+                         ::testing::Values(OtherFile::AnotherProgram, OtherFile::ColumnsReversed,
+                                           OtherFile::ColumnsReversedSameCookie, OtherFile::Utf16),
+                         [](const ::testing::TestParamInfo<OtherFile>& info) { return otherFileName(info.param); });
+
 TEST_F(OpeningTest, FileLockedByAnotherProgramIsReportedAfterAShortWait) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);

@@ -2,6 +2,7 @@
 
 #include <database/database.h>
 #include <new_database.h>
+#include <schema_text.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 
 void DbTest::SetUp() {
     previousDir_ = QDir::currentPath();
@@ -91,17 +93,92 @@ std::string troubleName(FileTrouble trouble) {
     return {};
 }
 
-namespace {
-
 void writeInPlace(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    // Truncating and writing keeps the inode, as a program that rewrites
-    // the file does.
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+std::string otherFileName(OtherFile kind) {
+    switch (kind) {
+        case OtherFile::AnotherProgram:
+            return "another_program";
+        case OtherFile::ColumnsReversed:
+            return "columns_reversed";
+        case OtherFile::ColumnsReversedSameCookie:
+            return "columns_reversed_same_cookie";
+        case OtherFile::Utf16:
+            return "utf16";
+    }
+    return {};
+}
+
+namespace {
+
+void exec(sqlite3* db, const QString& sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "") << "\n"
+        << sql.toStdString();
+    sqlite3_free(error);
+}
+
+QStringList strings(sqlite3* db, const char* query) {
+    QStringList out;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, query, -1, &stmt, nullptr), SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return out;
+}
+
 }  // namespace
+
+QStringList columnInFile(const QString& path, const QString& query) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const QStringList out = strings(db, query.toUtf8().constData());
+    sqlite3_close(db);
+    return out;
+}
+
+QByteArray otherFileBytes(const QString& path, OtherFile kind, const QString& rows) {
+    const QString made = path + ".other";
+    QFile::remove(made);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &db), SQLITE_OK);
+    if (kind == OtherFile::AnotherProgram) {
+        exec(db, "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO customers VALUES (1, 'x')");
+    } else {
+        if (kind == OtherFile::Utf16) exec(db, "PRAGMA encoding = 'UTF-16le'");
+        exec(db, QString::fromUtf8(kSchemaSql));
+        if (kind != OtherFile::Utf16) {
+            QStringList columns = strings(db, "SELECT name || ' ' || type FROM pragma_table_info('tbl_danka')");
+            std::reverse(columns.begin(), columns.end());
+            const QStringList indexes =
+                strings(db, "SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'tbl_danka'");
+            // The saved queries that read the table are kept as they are.
+            exec(db, "PRAGMA legacy_alter_table = ON; DROP TABLE tbl_danka; CREATE TABLE reversed (" +
+                         columns.join(", ") + "); ALTER TABLE reversed RENAME TO tbl_danka; " + indexes.join("; "));
+        }
+        if (kind == OtherFile::ColumnsReversedSameCookie) {
+            sqlite3* original = nullptr;
+            EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &original), SQLITE_OK);
+            const QString cookie = strings(original, "PRAGMA schema_version").value(0);
+            sqlite3_close(original);
+            exec(db, "PRAGMA schema_version = " + cookie);
+        }
+        if (!rows.isEmpty()) exec(db, rows);
+    }
+    sqlite3_close(db);
+    QFile f(made);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QFile::remove(made);
+    return bytes;
+}
 
 TroubledFile::TroubledFile(const QString& path, FileTrouble trouble) : path_(path), trouble_(trouble) {
     switch (trouble) {

@@ -54,6 +54,26 @@ private:
     bool restored_ = false;
 };
 
+// A valid SQLite file that another program writes in place of
+// "Vesmora.mdb": its own tables, or this program's tables with the columns
+// of tbl_danka in reverse order (with the cookie of the file it replaces or
+// not), or in UTF-16.
+enum class OtherFile { AnotherProgram, ColumnsReversed, ColumnsReversedSameCookie, Utf16 };
+std::string otherFileName(OtherFile kind);
+
+// The bytes of such a file, made beside `path` and holding the rows that
+// `rows` inserts (this program's kinds only); the same cookie is the one
+// `path` holds now.
+QByteArray otherFileBytes(const QString& path, OtherFile kind, const QString& rows = {});
+
+// The first column of a query's rows, read from the file by SQLite alone,
+// so that a fault of the layer cannot hide itself.
+QStringList columnInFile(const QString& path, const QString& query);
+
+// Truncates the file and writes the bytes, keeping its inode, as a program
+// that rewrites the file does.
+void writeInPlace(const QString& path, const QByteArray& bytes);
+
 class QLineEdit;
 
 // Types into a box as the user does: half-width characters as keys,

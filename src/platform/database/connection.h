@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database.h"
+#include "file_check.h"
 #include "statement.h"
 
 struct sqlite3;
@@ -41,18 +42,23 @@ struct Connection {
     QString path;
     dev_t device = 0;
     ino_t inode = 0;
-    // The file's schema cookie when the connection opened it: another
-    // program that empties or replaces the file in place keeps the device
-    // and inode but not the cookie. -1 until the opening's check passed.
-    long long schemaVersion = -1;
+    // The file's header as the connection last found it still the file it
+    // opened: another program that empties or writes over the file in place
+    // keeps the device and inode, not its cookie, encoding or catalogue.
+    file_check::Header header;
+    QByteArray catalogue;
+    // False until the opening's check passed.
+    bool checked = false;
     // How long the operation under way has waited for another program's
     // lock, in milliseconds; one operation waits kBusyTimeoutMs in all.
     int lockWaitedMs = 0;
+    // The catalogue's look-ups that found their index or table; one that
+    // found nothing is asked again.
     QHash<QString, Database::IndexInfo> indexes;
     QHash<QString, QStringList> columns;
     // Whether the file holds its texts in UTF-8 (as every file the program
-    // makes does); asked once, when the first statement is prepared.
-    int utf8Texts = -1;
+    // makes does), from its header at opening.
+    bool utf8Texts = false;
 
     // The idle statements by their SQL text.
     QHash<QString, std::shared_ptr<Statement::Pool>> idle;

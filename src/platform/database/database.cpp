@@ -10,17 +10,16 @@
 #include <iterator>
 
 #include "connection.h"
+#include "file_check.h"
 
 namespace db {
 
 Connection::~Connection() {
     for (auto it = idle.begin(); it != idle.end(); ++it)
         for (const PreparedStatement& p : it.value()->idle) sqlite3_finalize(p.stmt);
-    // A walk whose index could not be read is left empty.
     for (auto it = walks.begin(); it != walks.end(); ++it)
-        if (it.value())
-            for (auto sql = it.value()->sql.begin(); sql != it.value()->sql.end(); ++sql)
-                for (const PreparedStatement& p : sql->pool->idle) sqlite3_finalize(p.stmt);
+        for (auto sql = it.value()->sql.begin(); sql != it.value()->sql.end(); ++sql)
+            for (const PreparedStatement& p : sql->pool->idle) sqlite3_finalize(p.stmt);
     if (handle) sqlite3_close_v2(handle);
 }
 
@@ -76,22 +75,26 @@ int waitForLock(void* connection, int attempt) {
     return 1;
 }
 
-// The schema cookie as the connection reads the file now; -1 when it cannot
-// be read. Read without the layer's statements, since a failure here must
-// not be reported again.
-long long schemaCookie(sqlite3* handle) {
-    sqlite3_stmt* stmt = nullptr;
-    long long cookie = -1;
-    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        cookie = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return cookie;
-}
-
 bool isLockCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Whether the kept connection still reads the file it checked at opening:
+// the same cookie and encoding in the header, and, once anyone has written
+// to the file since it last looked, the same catalogue (a file written over
+// in place may keep the cookie of the one it replaced).
+bool stillTheFile(Connection& conn) {
+    file_check::Header now;
+    if (!file_check::readHeader(conn.handle, now)) return false;
+    if (now.schemaCookie != conn.header.schemaCookie || now.textEncoding != conn.header.textEncoding) return false;
+    if (now.changeCounter == conn.header.changeCounter) return true;
+    QByteArray catalogue;
+    const int rc = file_check::catalogueDigest(conn.handle, catalogue);
+    if (isLockCode(rc)) throw DatabaseError(messages::lockedFile(Database::directory()));
+    if (rc != SQLITE_OK || catalogue != conn.catalogue) return false;
+    conn.header.changeCounter = now.changeCounter;
+    return true;
 }
 
 }  // namespace
@@ -163,9 +166,16 @@ void Database::open() {
 
     std::shared_ptr<Connection>& cached = cachedConnection();
     if (cached && cached->device == st.st_dev && cached->inode == st.st_ino && cached->path == where.path) {
-        conn_ = cached;
-        if (conn_->depth == 0) conn_->lockWaitedMs = 0;
-        return;
+        if (stillTheFile(*cached)) {
+            conn_ = cached;
+            if (conn_->depth == 0) conn_->lockWaitedMs = 0;
+            return;
+        }
+        // Written over in place inside a transaction: the connection may
+        // hold the file's lock, which would keep a new one from reading it.
+        const bool inTransaction = cached->depth > 0;
+        cached.reset();
+        if (inTransaction) throw DatabaseError(messages::notADatabase(directory()));
     }
     // Never share a connection that is inside a transaction of another
     // operation with a different file.
@@ -185,23 +195,34 @@ void Database::open() {
     conn_ = conn;
     sqlite3_extended_result_codes(conn->handle, 1);
     sqlite3_busy_handler(conn->handle, waitForLock, conn.get());
-    // The first read of the catalogue tells a foreign or damaged file apart.
-    // An empty catalogue is refused as well: SQLite would take a zero-length
-    // or blank file as a new database and write into it.
-    const QVariant tables = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
-    if (tables.toLongLong() == 0) throw DatabaseError(messages::notADatabase(directory()));
+    // The first read of the catalogue tells a damaged file, and a file of
+    // another program, apart: the screens would meet its missing tables as
+    // SQLite's own words. An empty catalogue is refused as well: SQLite
+    // would take a zero-length or blank file as a new database and write
+    // into it.
+    bool holds = false;
+    const int checked = file_check::holdsProgramTables(conn->handle, holds);
+    if (isLockCode(checked)) fail(checked);
+    if (!holds || !file_check::readHeader(conn->handle, conn->header) ||
+        file_check::catalogueDigest(conn->handle, conn->catalogue) != SQLITE_OK)
+        throw DatabaseError(messages::notADatabase(directory()));
+    conn->utf8Texts = conn->header.textEncoding == SQLITE_UTF8;
     execute(QStringLiteral("PRAGMA synchronous = FULL"));
-    conn->schemaVersion = schemaCookie(conn->handle);
+    conn->checked = true;
     cached = conn;
 }
 
 const Database::IndexInfo& Database::indexInfo(const QString& index) {
     auto it = conn_->indexes.find(index);
     if (it != conn_->indexes.end()) return it.value();
+    static const IndexInfo none;
     IndexInfo info;
     info.table = scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index})
                      .toString();
-    if (info.table.isEmpty()) checkSchemaStillThere();
+    if (info.table.isEmpty()) {
+        checkSchemaStillThere();
+        return none;
+    }
     Statement keys(*this, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"),
                    {index});
     while (keys.step()) {
@@ -209,15 +230,18 @@ const Database::IndexInfo& Database::indexInfo(const QString& index) {
         if (r.integer(QStringLiteral("desc")) != 0) info.descending = true;
         info.keys << r.text(QStringLiteral("name"));
     }
+    if (info.keys.isEmpty()) return none;
     return conn_->indexes.insert(index, info).value();
 }
 
 const QStringList& Database::columns(const QString& table) {
     auto it = conn_->columns.find(table);
     if (it != conn_->columns.end()) return it.value();
+    static const QStringList none;
     QStringList names;
     Statement cols(*this, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
     while (cols.step()) names << cols.row().text(QStringLiteral("name"));
+    if (names.isEmpty()) return none;
     return conn_->columns.insert(table, names).value();
 }
 
@@ -253,8 +277,8 @@ void Database::fail(int code, const QString& context) const {
 }
 
 void Database::checkSchemaStillThere() const {
-    if (!conn_ || !conn_->handle || conn_->schemaVersion < 0) return;
-    if (schemaCookie(conn_->handle) == conn_->schemaVersion) return;
+    if (!conn_ || !conn_->handle || !conn_->checked) return;
+    if (stillTheFile(*conn_)) return;
     // The file was emptied or replaced in place by another program: the
     // device and inode are the same, so only a new connection sees it as
     // an opening does.

@@ -25,24 +25,23 @@ QString placeholders(int n) {
 
 IndexedTable::IndexedTable(Database& db, const QString& table, const QString& index)
     : db_(db), table_(table), index_(index) {
-    std::shared_ptr<Connection::Walk>& walk = db_.connection()->walks[index];
+    auto& walks = db_.connection()->walks;
+    std::shared_ptr<Connection::Walk> walk = walks.value(index);
     if (!walk) {
         const Database::IndexInfo& info = db_.indexInfo(index);
         if (info.keys.isEmpty() || info.table != table) {
-            db_.connection()->walks.remove(index);
             throw DatabaseError(
                 QStringLiteral("データベースファイルに表「%1」の索引「%2」がありません。").arg(table, index));
         }
         if (info.descending) {
-            db_.connection()->walks.remove(index);
             throw DatabaseError(QStringLiteral("索引「%1」は降順のキーを持つため使えません。").arg(index));
         }
-        auto made = std::make_shared<Connection::Walk>();
-        made->table = info.table;
-        made->keys = info.keys;
-        made->columns = db_.columns(table);
-        for (const QString& k : made->keys) made->keyColumns.push_back(1 + static_cast<int>(made->columns.indexOf(k)));
-        walk = made;
+        walk = std::make_shared<Connection::Walk>();
+        walk->table = info.table;
+        walk->keys = info.keys;
+        walk->columns = db_.columns(table);
+        for (const QString& k : walk->keys) walk->keyColumns.push_back(1 + static_cast<int>(walk->columns.indexOf(k)));
+        walks.insert(index, walk);
     } else if (walk->table != table) {
         throw DatabaseError(
             QStringLiteral("データベースファイルに表「%1」の索引「%2」がありません。").arg(table, index));

@@ -133,14 +133,6 @@ void Statement::start(const QString& sql, const Params& params) {
         index_ = std::make_shared<const ColumnIndex>(*names);
         names_ = std::move(names);
     }
-    if (conn.utf8Texts < 0) {
-        sqlite3_stmt* encoding = nullptr;
-        conn.utf8Texts = 0;
-        if (sqlite3_prepare_v2(conn.handle, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK &&
-            sqlite3_step(encoding) == SQLITE_ROW)
-            conn.utf8Texts = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0)), "UTF-8") == 0;
-        sqlite3_finalize(encoding);
-    }
     stmt_.get_deleter().names = names_;
     stmt_.get_deleter().index = index_;
     if (sqlite3_bind_parameter_count(stmt_.get()) != params.size()) {
@@ -245,7 +237,7 @@ void Statement::reset() { sqlite3_reset(stmt_.get()); }
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_.get()); }
 
-QVariant Statement::column(int i) const { return valueOf(sqlite3_column_value(stmt_.get(), i), conn_->utf8Texts == 1); }
+QVariant Statement::column(int i) const { return valueOf(sqlite3_column_value(stmt_.get(), i), conn_->utf8Texts); }
 
 QString Statement::text(int i) const {
     sqlite3_value* v = sqlite3_column_value(stmt_.get(), i);
@@ -257,26 +249,18 @@ QString Statement::text(int i) const {
         case SQLITE_FLOAT:
             return valueOf(v, false).toString();
         default: {
-            const char* bytes = textBytes(v, conn_->utf8Texts == 1);
+            const char* bytes = textBytes(v, conn_->utf8Texts);
             return QString::fromUtf8(bytes, sqlite3_value_bytes(v));
         }
     }
 }
 
-Row Statement::liveRow() const { return Row(names_, index_, stmt_.get(), conn_->utf8Texts == 1); }
+Row Statement::liveRow() const { return Row(names_, index_, stmt_.get(), conn_->utf8Texts); }
 
 Row Statement::row() const {
     sqlite3_stmt* stmt = stmt_.get();
-    // Every column call takes the connection's (recursive) mutex: taken once
-    // here, each of them only counts itself in and out.
-    sqlite3_mutex* mutex = sqlite3_db_mutex(conn_->handle);
-    sqlite3_mutex_enter(mutex);
-    struct Leave {
-        sqlite3_mutex* mutex;
-        ~Leave() { sqlite3_mutex_leave(mutex); }
-    } leave{mutex};
     const int columns = sqlite3_column_count(stmt);
-    const bool utf8 = conn_->utf8Texts == 1;
+    const bool utf8 = conn_->utf8Texts;
     // Made in place: an append per column costs more than its value. A text
     // is kept as its bytes, its value made when it is first read. The texts'
     // lengths are summed first, so that their bytes go into one buffer

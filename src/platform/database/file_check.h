@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+struct sqlite3;
+
+namespace db::file_check {
+
+// The fields of the file's header that tell whether it is still the file a
+// connection read its catalogue from.
+struct Header {
+    quint32 changeCounter = 0;
+    quint32 schemaCookie = 0;
+    quint32 textEncoding = 0;  // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
+    bool operator==(const Header&) const = default;
+};
+
+// The header as the file holds it now, read through the connection's own
+// file handle: one read, no lock and no statement, so that it costs an
+// operation next to nothing. False when it cannot be read whole. (Opening
+// and closing a handle of our own on the file would drop SQLite's locks.)
+bool readHeader(sqlite3* handle, Header& out);
+
+// Every entry of the file's catalogue, in one text. A file written over in
+// place can keep the schema cookie while its tables differ: this tells them
+// apart. Returns SQLite's result code.
+int catalogueDigest(sqlite3* handle, QByteArray& out);
+
+// Whether the file holds every table (with its columns, in any order) and
+// every named index (its table and keys in order) that db/schema.sql makes.
+// Saved queries may be missing: the lists that read one say so themselves.
+// Returns SQLite's result code of reading the file's catalogue.
+int holdsProgramTables(sqlite3* handle, bool& holds);
+
+}  // namespace db::file_check
