@@ -198,6 +198,7 @@ void マスター登::SetupGrid(int entryCount) {
 void マスター登::ListCategory() {
     db::Database database;
     shown_ = records::masterEntriesOf(database, CurrentCategory);
+    listedCategory_ = CurrentCategory;
     SetupGrid(static_cast<int>(shown_.size()));
     CurrentNo = 0;
     for (const records::CodeMasterEntry& entry : shown_) {
@@ -309,10 +310,16 @@ void マスター登::deleteEntry() {
     }
     if (!ask(QStringLiteral("入力内容を削除します。"))) return;
     CurrentNo = *no;
+    // A number the listed category did not hold is an entry added elsewhere.
+    const records::Unread unread =
+        listedCategory_ == CurrentCategory ? records::Unread::Refuse : records::Unread::Write;
     db::Database database;
-    if (const auto refused = records::refusalOf(
-            records::removeMasterEntry(database, CurrentCategory, CurrentNo, shownEntry(CurrentNo)), kNotRegistered)) {
+    const records::Rewrite result =
+        records::removeMasterEntry(database, CurrentCategory, CurrentNo, shownEntry(CurrentNo), unread);
+    if (const auto refused = records::refusalOf(result, kNotRegistered)) {
         exclaim(*refused);
+        // The list shows the category as it now is, to delete from once seen.
+        if (result == records::Rewrite::Changed) ListCategory();
         return;
     }
     exclaim(QStringLiteral("表示内容は削除されました。"));

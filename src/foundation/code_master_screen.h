@@ -86,6 +86,8 @@ private:
     // The entries as the list and the boxes last showed them: a delete acts
     // only on an entry still as shown.
     std::vector<records::CodeMasterEntry> shown_;
+    // The category shown_ lists whole; none until a listing was read.
+    std::optional<qint16> listedCategory_;
 
     InputCheckFlags flags_;
     InputCheck check_{flags_};

@@ -367,7 +367,8 @@ std::optional<檀家登::HouseholdKey> 檀家登::readNumberBoxes() const {
 }
 
 bool 檀家登::numberUnchanged(const HouseholdKey& key) const {
-    if (key.no == ScreenHouseholdNo) return true;
+    // A branch number typed after the look-up names a row never shown.
+    if (key.no == ScreenHouseholdNo && key.no2 == ScreenHouseholdNo2) return true;
     exclaim(kNumberChanged);
     return false;
 }
@@ -375,18 +376,22 @@ bool 檀家登::numberUnchanged(const HouseholdKey& key) const {
 void 檀家登::setWorkingNumbers(const HouseholdKey& key) {
     HandOverRecord.HouseholdNo = key.no;
     ScreenHouseholdNo = key.no;
+    ScreenHouseholdNo2 = key.no2;
     HandOverRecord.HouseholdNo2 = key.no2;
 }
 
 void 檀家登::lookUp() {
     const std::optional<HouseholdKey> key = readNumberBoxes();
     if (!key) return;
-    setWorkingNumbers(*key);
+    // Read before the number becomes the screen's: a look-up that could not
+    // read the file leaves the screen on the household its boxes still show,
+    // and the number guard refuses 更新 and 削除 of the number typed.
     std::optional<records::Household> found;
     if (key->no != 0) {
         db::Database database;
         found = records::findHousehold(database, key->no, key->no2);
     }
+    setWorkingNumbers(*key);
     asRead_ = found;
     if (!found) {
         exclaim(kNotRegistered);
@@ -493,6 +498,7 @@ std::function<void()> learnDistrict(db::Database& database, const QString& distr
 void 檀家登::InsertHousehold(const HouseholdKey& key) {
     const qint16 previousNo = ScreenHouseholdNo;
     const qint16 previousRecordNo = HandOverRecord.HouseholdNo;
+    const qint16 previousNo2 = ScreenHouseholdNo2;
     const qint16 previousRecordNo2 = HandOverRecord.HouseholdNo2;
     setWorkingNumbers(key);
     const records::Household h = householdOf(*this, key);
@@ -508,6 +514,7 @@ void 檀家登::InsertHousehold(const HouseholdKey& key) {
         // the number guard refuses a following 更新 or 削除 of that other
         // household.
         ScreenHouseholdNo = previousNo;
+        ScreenHouseholdNo2 = previousNo2;
         HandOverRecord.HouseholdNo = previousRecordNo;
         HandOverRecord.HouseholdNo2 = previousRecordNo2;
         exclaim(added == records::NumberedAdd::NumberInUse ? kAlreadyRegistered : kCounterUpdateFailed);

@@ -26,7 +26,8 @@ class QRadioButton;
 // The screen works on ScreenHouseholdNo, its own copy of the household
 // number, changed only by its own look-up, a stored registration and the
 // hand-over it loads: the number guard of 更新, 削除, 檀家抹消 and every
-// opening button compares the number box with it, so a number typed or
+// opening button compares the number boxes with it and with the branch
+// number that came with it, so a number typed or
 // issued but never looked up is not taken over as the screen's household,
 // and the grave lists show its graves, whatever other screens write into
 // HandOverRecord meanwhile.
@@ -123,6 +124,9 @@ private:
     std::optional<records::Household> readingOf(const HouseholdKey& key) const;
 
     qint16 ScreenHouseholdNo = 0;
+    // The branch number of that look-up or registration, which the guard
+    // compares too.
+    qint16 ScreenHouseholdNo2 = 0;
     // The household row as this screen last read or stored it; 更新, 削除 and
     // 檀家抹消 touch nothing over a change another screen made since.
     std::optional<records::Household> asRead_;

@@ -66,8 +66,9 @@ void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry) {
     table.update();
 }
 
-Rewrite removeMasterEntry(db::Database& db, qint16 category, qint16 no, const std::optional<CodeMasterEntry>& reading) {
-    return detail::removeRowAsRead(db, マスタ, key_ﾏｽﾀ, {category, no}, reading);
+Rewrite removeMasterEntry(db::Database& db, qint16 category, qint16 no, const std::optional<CodeMasterEntry>& reading,
+                          Unread unread) {
+    return detail::removeRowAsRead(db, マスタ, key_ﾏｽﾀ, {category, no}, reading, unread);
 }
 
 }  // namespace records

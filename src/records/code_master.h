@@ -50,8 +50,12 @@ void addMasterEntry(db::Database& db, const CodeMasterEntry& entry);
 std::optional<CodeMasterEntry> findMasterEntry(db::Database& db, qint16 category, qint16 no);
 // A new row when the key is free, otherwise the names of the row holding it.
 void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry);
-// Deletes the entry when it is still `reading` (no reading: a number typed,
-// deleted as found). Missing: the category holds no entry of that number.
-Rewrite removeMasterEntry(db::Database& db, qint16 category, qint16 no, const std::optional<CodeMasterEntry>& reading);
+// Deletes the entry when it is still `reading`. Without a reading `unread`
+// decides: Write, a number typed where the category was never listed, is
+// deleted as found; Refuse, the category as listed held no such entry, so
+// one there now was added elsewhere: Changed. Missing: the category holds no
+// entry of that number.
+Rewrite removeMasterEntry(db::Database& db, qint16 category, qint16 no, const std::optional<CodeMasterEntry>& reading,
+                          Unread unread = Unread::Write);
 
 }  // namespace records

@@ -116,17 +116,19 @@ Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::opti
         QStringLiteral("tbldnk_bikou"),  QStringLiteral("tbldnk_kanaidx"), QStringLiteral("tbldnk_haka_basho"),
         QStringLiteral("tbldnk_toshug"), QStringLiteral("tbldnk_toshuk"),
     };
-    return detail::rewriteRowAsRead(db, tbl_danka, idxdnk_no, {record.tbldnk_no1, record.tbldnk_no2}, asRead,
-                                    [&](db::IndexedTable& table) {
-                                        if (beforeStore) beforeStore();
-                                        table.edit();
-                                        setFields(table, record, rewritten);
-                                        table.update();
-                                    });
+    return detail::rewriteRowAsRead(
+        db, tbl_danka, idxdnk_no, {record.tbldnk_no1, record.tbldnk_no2}, asRead,
+        [&](db::IndexedTable& table) {
+            if (beforeStore) beforeStore();
+            table.edit();
+            setFields(table, record, rewritten);
+            table.update();
+        },
+        detail::Unread::Refuse);
 }
 
 Rewrite deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2, const std::optional<Household>& asRead) {
-    return detail::removeRowAsRead(db, tbl_danka, idxdnk_no, {no1, no2}, asRead);
+    return detail::removeRowAsRead(db, tbl_danka, idxdnk_no, {no1, no2}, asRead, detail::Unread::Refuse);
 }
 
 namespace detail {

@@ -87,15 +87,17 @@ enum class HouseholdAdd { Stored, NumberInUse };
 // A key already present is refused: nothing is stored, beforeStore does not run.
 HouseholdAdd addHouseholdRow(db::Database& db, const Household& record, const std::function<void()>& beforeStore = {});
 // Rewrites every field but the two numbers, tbldnk_oyano, tbldnk_bunkekbn and
-// tbldnk_addymd, when the row is still as the screen read it (`asRead`,
-// empty when the screen never read this key: the rewrite goes ahead). On
-// Stored asRead becomes the row as stored; on Missing and Changed nothing is
-// written and beforeStore does not run.
+// tbldnk_addymd, when the row is still as the screen read it (`asRead`).
+// The screen writes only a household it looked up: an empty asRead is a
+// look-up that found no row, or the screen's own delete, so a row under the
+// key now was stored elsewhere since: Changed. On Stored asRead becomes the
+// row as stored; on Missing and Changed nothing is written and beforeStore
+// does not run.
 Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::optional<Household>& asRead,
                             const std::function<void()>& beforeStore = {});
-// Deletes the one row when it is still `asRead` (empty: a number the screen
-// never looked up, deleted as found); members, graves, death register and
-// services stay. Missing: no row has the key.
+// Deletes the one row when it is still `asRead`, an empty one judged as by
+// rewriteHouseholdRow; members, graves, death register and services stay.
+// Missing: no row has the key.
 Rewrite deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2, const std::optional<Household>& asRead);
 
 // The purge's sweep: deletes every row carrying the household number,
@@ -252,7 +254,9 @@ MemberAdd addFamilyMemberRow(db::Database& db, const FamilyMember& record,
 // Rewrites the member (no1, householdName, memberName) with the record's
 // fields but the key and household ones (tblkzk_no1, tblkzk_no2,
 // tblkzk_dnknameg, tblkzk_dnknamek, tblkzk_nameg), when the row is still as
-// the screen read it, asRead and afterStore as for rewriteHouseholdRow.
+// the screen read it (`asRead`, empty when the screen never read this name:
+// the rewrite goes ahead; on Stored the row as stored). `afterStore` runs
+// inside the same transaction once the row is stored.
 Rewrite rewriteFamilyMemberRow(db::Database& db, qint16 no1, const QString& householdName, const QString& memberName,
                                const FamilyMember& record, std::optional<FamilyMember>& asRead,
                                const std::function<void()>& afterStore = {});

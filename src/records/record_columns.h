@@ -43,6 +43,12 @@ struct Purged {
 // every row finds that row again.
 inline const QString listRowKey = QStringLiteral("key_rowid");
 
+// What an empty reading means to a rewrite or a delete.
+enum class Unread {
+    Write,   // the screen never read the row (a key typed, not looked up): write
+    Refuse,  // the screen read no row under the key, or has lost its reading: a row there is Changed
+};
+
 // What a screen says when its rewrite met Rewrite::Changed.
 inline const QString changedElsewhereMessage = QStringLiteral("他の画面で内容が変更されています。照会し直して下さい");
 
@@ -159,11 +165,7 @@ bool unchangedSince(const db::IndexedTable& table, const R& asRead) {
     return R::fromRow(table.row()) == asRead;
 }
 
-// What an empty reading means to a rewrite or a delete.
-enum class Unread {
-    Write,   // the screen never read the row (a key typed, not looked up): write
-    Refuse,  // a screen that always reads first has lost its reading: Changed
-};
+using records::Unread;
 
 // Seeks "=" key and judges the row found against the screen's reading:
 // Missing when no row has the key, Changed when `reading` holds a row the

@@ -2,6 +2,7 @@
 #include <master_screens.h>
 #include <menu.h>
 #include <pick_lists.h>
+#include <record_columns.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
@@ -345,6 +346,30 @@ TEST_F(MasterScreenTest, DeleteRemovesTheTypedNumberOfTheCategory) {
     FillMasterList(records::MasterCategory::地区, &list);
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(list.itemText(0), "北");
+}
+
+// The list is the screen's reading of its category: a number it did not
+// list, learnt by another screen since, is not deleted unseen; once listed
+// it is.
+TEST_F(MasterScreenTest, DeleteOfANumberLearntElsewhereSinceTheListFilledIsRefused) {
+    sql("INSERT INTO マスタ VALUES (2, 1, '北', '北地区')");
+    open();
+    child<QRadioButton>("地区")->click();
+    sql("INSERT INTO マスタ VALUES (2, 2, '南', '南')");
+
+    type("登録NO", "2");
+    messages_.answer(true);
+    press("削除");
+    EXPECT_EQ(messages_.texts(), (std::vector<QString>{"入力内容を削除します。", records::changedElsewhereMessage}));
+    EXPECT_EQ(stored(2), (QStringList{"1|北|北地区", "2|南|南"}));
+    EXPECT_EQ(listed(), (QStringList{"2|1|北|北地区", "2|2|南|南"}));
+    messages_.clear();
+
+    messages_.answer(true);
+    press("削除");
+    EXPECT_EQ(messages_.texts(), (std::vector<QString>{"入力内容を削除します。", "表示内容は削除されました。"}));
+    EXPECT_EQ(stored(2), (QStringList{"1|北|北地区"}));
+    expectExclamationsWithTitle();
 }
 
 TEST_F(MasterScreenTest, AnEntryNumberedPastNinetyNineIsShownAndChangedUnderItsOwnNumber) {

@@ -249,3 +249,78 @@ TEST_F(StaleWriteTest, MemberDeleteAfterASuccessionKeepsTheNewHeadsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+const QString kHubAskDelete = "ﾃﾞｰﾀを削除します。内容を確認して下さい。";
+const QString kHubDeleted = "指定された檀家さんは削除されました。";
+const QString kHubNumberChanged = "登録NOが変更されています。照会からやり直して下さい";
+
+// The hub writes and deletes only the household it last looked up: not one
+// whose 照会 failed while the boxes still show the one before, nor another
+// branch number typed after the look-up, nor a row another screen added
+// under a number the hub found empty or deleted itself.
+TEST_F(StaleWriteTest, HubWritesAndDeletesOnlyTheHouseholdItRead) {
+    sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_toshug, tbldnk_bikou) "
+        "VALUES (11, 0, '佐藤', 'サトウ', '佐藤一郎', '佐藤の備考'), "
+        "(10, 1, '山田', 'ヤマダ', '山田分家', '分家の備考')");
+    const auto kept = [this] {
+        return column(
+            "SELECT tbldnk_no1 || '-' || tbldnk_no2 || '|' || tbldnk_toshug || '|' || tbldnk_bikou "
+            "FROM tbl_danka ORDER BY tbldnk_no1, tbldnk_no2");
+    };
+    const QStringList before = kept();
+    ASSERT_EQ(before.size(), 3);
+    messages_.clear();
+
+    // 11 typed and looked up while the file is away: the boxes still show 10.
+    hub_->frm01_no->setText("11");
+    {
+        TroubledFile file(dbPath(), FileTrouble::Missing);
+        hub_->照会->click();
+    }
+    ASSERT_EQ(messages_.texts().size(), 1u);
+    ASSERT_EQ(hub_->frm01_toshug->text(), "太郎");
+    messages_.clear();
+    // 更新 and 削除 are refused by the number guard before any question.
+    const auto bothRefused = [&](const QString& remarks) {
+        hub_->frm01_biko->setText(remarks);
+        hub_->更新->click();
+        hub_->削除->click();
+        expectMessages(kHubTitle, {kHubNumberChanged, kHubNumberChanged});
+        EXPECT_EQ(kept(), before);
+    };
+    bothRefused("照会できず");
+
+    // Branch number 1 typed after the look-up of 10-0.
+    hub_->frm01_no->setText("10");
+    hub_->照会->click();
+    hub_->frm01_eno->setText("1");
+    bothRefused("枝番違い");
+
+    // 10-0 deleted here, then stored again by another screen.
+    hub_->frm01_eno->setText("0");
+    messages_.answer(true);
+    hub_->削除->click();
+    expectMessages(kHubTitle, {kHubAskDelete, kHubDeleted});
+    sql("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg, tbldnk_namek, tbldnk_toshug, tbldnk_toshuk, "
+        "tbldnk_yubin, tbldnk_jyusho1, tbldnk_tel, tbldnk_bikou) VALUES (10, 0, '山田', 'ヤマダ', '新当主', "
+        "'シントウシュ', '100-0002', '新町1', '03-2222-2222', '他の画面')");
+    const QStringList readded = kept();
+    changeOnHub("削除後");
+    messages_.answer(true);
+    hub_->削除->click();
+    expectMessages(kHubTitle,
+                   {kHubAsk, records::changedElsewhereMessage, kHubAskDelete, records::changedElsewhereMessage});
+    EXPECT_EQ(kept(), readded);
+
+    // Once looked up again it is the hub's to change and delete.
+    hub_->照会->click();
+    changeOnHub("照会後");
+    messages_.answer(true);
+    hub_->削除->click();
+    expectMessages(kHubTitle, {kHubAsk, kHubStored, kHubAskDelete, kHubDeleted});
+    EXPECT_EQ(kept(), (QStringList{"10-1|山田分家|分家の備考", "11-0|佐藤一郎|佐藤の備考"}));
+}
+
+}  // namespace
