@@ -156,7 +156,10 @@ TEST(CsvRead, AFileWithTheUtf8MarkIsReadAsUtf8) {
     EXPECT_EQ(hex(reader.bytesOf(0)), hex(cut));
     EXPECT_EQ(second[1], "ｱ");
     EXPECT_TRUE(reader.atEnd());
-    // Without the mark the same bytes are CP932.
+    // Without the mark: UTF-8 when the text is UTF-8 throughout, else CP932.
+    EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\"")).encoding(), files::TextEncoding::Utf8);
+    EXPECT_EQ(files::CsvReader(files::encodeCp932("\"佐藤\",\"ｱｲ\"")).encoding(), files::TextEncoding::Cp932);
+    EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\xe4\"")).encoding(), files::TextEncoding::Cp932);
     EXPECT_EQ(files::CsvReader(QByteArray("\"a\"")).encoding(), files::TextEncoding::Cp932);
 }
 

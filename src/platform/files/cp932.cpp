@@ -331,6 +331,11 @@ QByteArray encodeUtf8(const QString& text) {
     return out;
 }
 
+bool isUtf8Text(const QByteArray& bytes) {
+    const bool multiByte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    return multiByte && !holdsUndecodableBytes(decodeUtf8(bytes.constData(), bytes.size()));
+}
+
 QString decodeText(TextEncoding encoding, const char* bytes, qsizetype size) {
     return encoding == TextEncoding::Utf8 ? decodeUtf8(bytes, size) : decodeCp932(bytes, size);
 }

@@ -41,6 +41,8 @@ CsvReader::CsvReader(QByteArray bytes) : text_(std::move(bytes)) {
     if (text_.startsWith(kUtf8Mark)) {
         encoding_ = TextEncoding::Utf8;
         pos_ = kUtf8Mark.size();
+    } else if (isUtf8Text(text_)) {
+        encoding_ = TextEncoding::Utf8;
     }
 }
 

@@ -36,8 +36,9 @@ namespace files {
 // (without that line end the text may as well have been cut inside a
 // doubled quote, and the record is cut).
 //
-// A text that begins with the UTF-8 mark is read as UTF-8 after the mark;
-// any other as CP932. Comma, quote, blanks and line ends are never part of
+// A text that begins with the UTF-8 mark is read as UTF-8 after the mark,
+// as is one that is UTF-8 throughout without the mark (isUtf8Text: read as
+// CP932 its characters would be others); any other as CP932. Comma, quote, blanks and line ends are never part of
 // a CP932 double-byte character nor of a UTF-8 one, so the bytes are split
 // where the text would be, and each value is decoded by itself.
 class CsvReader {
