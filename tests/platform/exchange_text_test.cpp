@@ -160,6 +160,7 @@ TEST(CsvRead, AFileWithTheUtf8MarkIsReadAsUtf8) {
     EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\"")).encoding(), files::TextEncoding::Utf8);
     EXPECT_EQ(files::CsvReader(files::encodeCp932("\"佐藤\",\"ｱｲ\"")).encoding(), files::TextEncoding::Cp932);
     EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\xe4\"")).encoding(), files::TextEncoding::Cp932);
+    EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\",\"\xf0\xa0")).encoding(), files::TextEncoding::Utf8);
     EXPECT_EQ(files::CsvReader(QByteArray("\"a\"")).encoding(), files::TextEncoding::Cp932);
 }
 

@@ -30,8 +30,8 @@ inline const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 QString decodeUtf8(const char* bytes, qsizetype size);
 QByteArray encodeUtf8(const QString& text);
 
-// True when the bytes are UTF-8 from first to last and hold at least one
-// character beyond ASCII. Japanese text in CP932 never is: its kana and
+// True when the bytes are UTF-8 from first to last (the last character may
+// be cut short) and hold at least one character beyond ASCII. Japanese text in CP932 never is: its kana and
 // most kanji begin with a byte that UTF-8 never begins a character with.
 bool isUtf8Text(const QByteArray& bytes);
 
