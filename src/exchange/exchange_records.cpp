@@ -128,7 +128,10 @@ QString checkRecordForm(QStringList& values, bool cut) {
     }
     bool undecodable = false;
     for (int n = 1; n <= kValueCount; ++n) {
-        if (!files::holdsUndecodableBytes(v(values, n))) continue;
+        // A NUL is no character of a text file: the file is damaged there,
+        // or is no text of either encoding (UTF-16).
+        const QString& value = v(values, n);
+        if (!files::holdsUndecodableBytes(value) && !value.contains(QChar(u'\0'))) continue;
         markValue(values, n);
         undecodable = true;
     }

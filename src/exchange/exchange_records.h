@@ -27,9 +27,10 @@ QStringList graveValues(const records::GravePlot& row);
 // Checks that both imports run before their own: a record cut short by the
 // end of the file (`cut`): with fewer than 17 values "項目数が不足しています",
 // filled up to 17 empty values, no value marked; with all 17, the last one
-// in an open quote, "ファイルが項目の途中で終わっています", value 17 marked;
-// then values holding bytes that are no character of the file's encoding
-// ("文字コードが正しくありません", each such value marked).
+// in an open quote or missing after its comma, "ファイルが項目の途中で終わっ
+// ています", value 17 marked; then values holding bytes that are no character
+// of the file's encoding, or a NUL ("文字コードが正しくありません", each such
+// value marked).
 QString checkRecordForm(QStringList& values, bool cut);
 
 // The household import's checks, in order; only the first failure marks

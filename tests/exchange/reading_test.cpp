@@ -64,16 +64,22 @@ QByteArray utf8Lines() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FilesOfOtherPrograms,
-    ::testing::Values(FileCase{"spreadsheet_empty_last_value", spreadsheetLines(), "檀家さん 2 件を登録しました",
-                               QStringList({"1|檀家1|", "2|檀家2|"})},
-                      FileCase{"old_program_quotes", oldProgramLines(), "檀家さん 3 件を登録しました",
-                               QStringList({"1|檀家1|", "2|檀家2|", "3|檀家3|\"前\"と同じ"})},
-                      FileCase{"old_program_quote_ending_the_file", oldProgramLastValue("\"寸法5\"\""),
-                               "檀家さん 2 件を登録しました", QStringList({"1|檀家1|", "2|檀家2|寸法5"})},
-                      FileCase{"old_program_ditto_ending_the_file", oldProgramLastValue("\"\"\""),
-                               "檀家さん 2 件を登録しました", QStringList({"1|檀家1|", "2|檀家2|"})},
-                      FileCase{"utf8_with_its_mark", utf8Lines(), "檀家さん 2 件を登録しました",
-                               QStringList({"1|佐藤|", "2|𠮷田|"})}),
+    ::testing::Values(
+        FileCase{"spreadsheet_empty_last_value", spreadsheetLines(), "檀家さん 2 件を登録しました",
+                 QStringList({"1|檀家1|", "2|檀家2|"})},
+        FileCase{"old_program_quotes", oldProgramLines(), "檀家さん 3 件を登録しました",
+                 QStringList({"1|檀家1|", "2|檀家2|", "3|檀家3|\"前\"と同じ"})},
+        FileCase{"old_program_quote_ending_the_file", oldProgramLastValue("\"寸法5\"\""), "檀家さん 2 件を登録しました",
+                 QStringList({"1|檀家1|", "2|檀家2|寸法5"})},
+        FileCase{"old_program_ditto_ending_the_file", oldProgramLastValue("\"\"\""), "檀家さん 2 件を登録しました",
+                 QStringList({"1|檀家1|", "2|檀家2|"})},
+        FileCase{"utf8_with_its_mark", utf8Lines(), "檀家さん 2 件を登録しました", QStringList({"1|佐藤|", "2|𠮷田|"})},
+        // Saved as UTF-8 without the mark: read as CP932, 佐藤 would be 菴占陸.
+        FileCase{"utf8_without_its_mark", utf8Lines().mid(files::kUtf8Mark.size()), "檀家さん 2 件を登録しました",
+                 QStringList({"1|佐藤|", "2|𠮷田|"})},
+        // A NUL is no character of a text: the file is damaged there.
+        FileCase{"nul_in_a_value", line(household(1).set(17, "@@"), QByteArray("a\0b", 3)) + line(household(2)),
+                 "檀家さん 2 件中 1 がエラーで登録されませんでした", QStringList({"2|檀家2|"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A rejected record goes to the error file in the bytes it was read from:

@@ -57,7 +57,15 @@ namespace {
 // register whole: the records before the cut are not all the file meant to
 // hold. The error file is written all the same. A last record that has all
 // its values is whole without a line end.
-enum class Ending { ShortLastLine, ShortWithoutLineEnd, OpenQuote, NoLineEnd };
+enum class Ending {
+    ShortLastLine,
+    ShortWithoutLineEnd,
+    OpenQuote,
+    AfterLastComma,
+    InDoubledQuote,
+    AfterDoubledQuote,
+    NoLineEnd
+};
 struct CutCase {
     const char* name;
     Ending ending;
@@ -84,6 +92,16 @@ protected:
                 return bytes + files::encodeCp932(files::csvLine(record(3).mid(0, 5)).chopped(2));
             case Ending::OpenQuote:
                 return bytes + files::encodeCp932(last.chopped(3) + "備考\r\n");  // a quote that nothing closes
+            case Ending::AfterLastComma:
+                return bytes + files::encodeCp932(last.chopped(4));  // `,""` with its line end cut off
+            case Ending::InDoubledQuote:
+            case Ending::AfterDoubledQuote: {
+                // A remark holding a quote, written doubled: `"寸法""5"`.
+                QStringList quoted = record(3);
+                quoted[16] = "寸法\"5";
+                return bytes +
+                       files::encodeCp932(files::csvLine(quoted).chopped(ending == Ending::InDoubledQuote ? 3 : 4));
+            }
             case Ending::NoLineEnd:
                 return bytes + files::encodeCp932(last.chopped(2));
         }
@@ -126,10 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, ReplacingImportOfACutFile,
     ::testing::Combine(
         ::testing::Bool(),
-        ::testing::Values(CutCase{"short_last_line", Ending::ShortLastLine, "項目数が不足しています"},
-                          CutCase{"short_without_line_end", Ending::ShortWithoutLineEnd, "項目数が不足しています"},
-                          CutCase{"open_quote", Ending::OpenQuote, "ファイルが項目の途中で終わっています"},
-                          CutCase{"whole_without_line_end", Ending::NoLineEnd, nullptr})),
+        ::testing::Values(
+            CutCase{"short_last_line", Ending::ShortLastLine, "項目数が不足しています"},
+            CutCase{"short_without_line_end", Ending::ShortWithoutLineEnd, "項目数が不足しています"},
+            CutCase{"open_quote", Ending::OpenQuote, "ファイルが項目の途中で終わっています"},
+            CutCase{"after_the_last_comma", Ending::AfterLastComma, "ファイルが項目の途中で終わっています"},
+            CutCase{"inside_a_doubled_quote", Ending::InDoubledQuote, "ファイルが項目の途中で終わっています"},
+            CutCase{"after_a_doubled_quote", Ending::AfterDoubledQuote, "ファイルが項目の途中で終わっています"},
+            CutCase{"whole_without_line_end", Ending::NoLineEnd, nullptr})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param) ? "households_" : "graves_") + std::get<1>(info.param).name;
     });

@@ -107,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"trailing_blank_lines_end_the_file", "\"a\",\"b\"\r\n\r\n  \r\n\r\n", 2, {{"a", "b"}}},
         CsvCase{"partial_last_record", "\"a\",\"b\"\r\n\"c\"\r\n\r\n", 2, {{"a", "b"}, {"c"}}, true},
         CsvCase{"partial_last_record_without_line_end", "\"a\",\"b\"\r\n\"c\"", 2, {{"a", "b"}, {"c"}}, true},
-        CsvCase{"last_value_missing_after_a_comma", "\"a\",\"b\"\r\n\"c\",", 2, {{"a", "b"}, {"c", ""}}},
+        // The text ends where a value would begin after its comma: cut.
+        CsvCase{"last_value_missing_after_a_comma", "\"a\",\"b\"\r\n\"c\",", 2, {{"a", "b"}, {"c", ""}}, true},
+        CsvCase{
+            "last_value_missing_after_a_comma_and_blanks", "\"a\",\"b\"\r\n\"c\", ", 2, {{"a", "b"}, {"c", ""}}, true},
+        CsvCase{"empty_last_value_before_the_line_end", "\"a\",\"b\"\r\n\"c\",\r\n", 2, {{"a", "b"}, {"c", ""}}},
         CsvCase{"blank_line_inside_is_an_empty_value", "\"a\"\r\n\r\n\"b\"\r\n", 1, {{"a"}, {""}, {"b"}}},
         CsvCase{"text_after_closing_quote_is_dropped", "\"a\"x,\"b\"\r\n", 2, {{"a", "b"}}},
         CsvCase{"missing_closing_quote_takes_the_rest_but_the_end", "\"a,b\r\n\r\n", 2, {{"a,b"}}, true},
@@ -126,7 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
         // At the end of the text, where a doubled reading would run on to it.
         CsvCase{"old_program_quote_ending_the_file", "\"1\",\"2\"\"\r\n", 2, {{"1", "2"}}},
         CsvCase{"old_program_lone_quote_ending_the_file", "\"1\",\"\"\"\r\n", 2, {{"1", ""}}},
-        CsvCase{"old_program_quote_ending_the_file_without_line_end", "\"1\",\"2\"\"", 2, {{"1", "2"}}},
+        // Without the line end the old program wrote, the text may as well
+        // be cut between the quotes of a doubled one.
+        CsvCase{"quote_ending_the_file_without_line_end", "\"1\",\"2\"\"", 2, {{"1", "2\""}}, true},
+        CsvCase{"old_program_quote_inside_the_files_last_record", "\"1\",\"2\"\",\"3\"\r\n", 3, {{"1", "2", "3"}}},
+        // Cut inside a doubled quote: the old reading would drop "x.
+        CsvCase{"cut_after_a_doubled_quote", "\"1\",\"2\"\"x", 2, {{"1", "2\"x"}}, true},
         CsvCase{"doubled_reading_kept_when_neither_fits",
                 "\"1\",\"2\"\"3\"\r\n\"4\",\"5\"\r\n",
                 3,
@@ -147,7 +156,11 @@ TEST(CsvRead, AFileWithTheUtf8MarkIsReadAsUtf8) {
     EXPECT_EQ(hex(reader.bytesOf(0)), hex(cut));
     EXPECT_EQ(second[1], "ｱ");
     EXPECT_TRUE(reader.atEnd());
-    // Without the mark the same bytes are CP932.
+    // Without the mark: UTF-8 when the text is UTF-8 throughout, else CP932.
+    EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\"")).encoding(), files::TextEncoding::Utf8);
+    EXPECT_EQ(files::CsvReader(files::encodeCp932("\"佐藤\",\"ｱｲ\"")).encoding(), files::TextEncoding::Cp932);
+    EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\xe4\"")).encoding(), files::TextEncoding::Cp932);
+    EXPECT_EQ(files::CsvReader(QByteArray("\"佐藤\",\"\xf0\xa0")).encoding(), files::TextEncoding::Utf8);
     EXPECT_EQ(files::CsvReader(QByteArray("\"a\"")).encoding(), files::TextEncoding::Cp932);
 }
 

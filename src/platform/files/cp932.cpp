@@ -331,6 +331,21 @@ QByteArray encodeUtf8(const QString& text) {
     return out;
 }
 
+bool isUtf8Text(const QByteArray& bytes) {
+    const bool multiByte = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (!multiByte) return false;
+    // A file cut inside its last character is UTF-8 up to there.
+    qsizetype end = bytes.size();
+    for (qsizetype k = end - 1; k >= 0 && k >= end - 3; --k) {
+        const auto b = static_cast<unsigned char>(bytes.at(k));
+        if ((b & 0xC0) == 0x80) continue;
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (end - k < length) end = k;
+        break;
+    }
+    return !holdsUndecodableBytes(decodeUtf8(bytes.constData(), end));
+}
+
 QString decodeText(TextEncoding encoding, const char* bytes, qsizetype size) {
     return encoding == TextEncoding::Utf8 ? decodeUtf8(bytes, size) : decodeCp932(bytes, size);
 }

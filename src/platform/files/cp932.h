@@ -19,7 +19,8 @@ QString decodeCp932(const char* bytes, qsizetype size);
 bool holdsUndecodableBytes(const QString& text);
 
 // The encodings an exchange file is read in: CP932, or UTF-8 when the file
-// begins with the UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" does.
+// begins with the UTF-8 byte-order mark, as a spreadsheet's "CSV UTF-8" does,
+// or is UTF-8 throughout (isUtf8Text).
 enum class TextEncoding { Cp932, Utf8 };
 inline const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -28,6 +29,11 @@ inline const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 // keeps one, so holdsUndecodableBytes finds it and encodeUtf8 writes it back.
 QString decodeUtf8(const char* bytes, qsizetype size);
 QByteArray encodeUtf8(const QString& text);
+
+// True when the bytes are UTF-8 from first to last (the last character may
+// be cut short) and hold at least one character beyond ASCII. Japanese text in CP932 never is: its kana and
+// most kanji begin with a byte that UTF-8 never begins a character with.
+bool isUtf8Text(const QByteArray& bytes);
 
 QString decodeText(TextEncoding encoding, const char* bytes, qsizetype size);
 QByteArray encodeText(TextEncoding encoding, const QString& text);

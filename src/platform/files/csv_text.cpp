@@ -41,6 +41,8 @@ CsvReader::CsvReader(QByteArray bytes) : text_(std::move(bytes)) {
     if (text_.startsWith(kUtf8Mark)) {
         encoding_ = TextEncoding::Utf8;
         pos_ = kUtf8Mark.size();
+    } else if (isUtf8Text(text_)) {
+        encoding_ = TextEncoding::Utf8;
     }
 }
 
@@ -61,11 +63,11 @@ bool CsvReader::atEnd() const {
 QStringList CsvReader::readRecord(int count) {
     const qsizetype start = pos_;
     metDoubled_ = false;
-    unclosed_ = false;
+    valueCut_ = false;
     QStringList values;
     values.reserve(count);
     const bool fits = readValues(count, Quotes::Doubled, values);
-    cut_ = values.size() < count || unclosed_;
+    cut_ = values.size() < count || valueCut_;
     if (fits || !metDoubled_) return values;
     // A doubled quote ran a value on past where its line's values end, or
     // to the end of the text: read as the old program wrote it, unless that
@@ -74,10 +76,10 @@ QStringList CsvReader::readRecord(int count) {
     const bool cut = cut_;
     std::vector<Span> spans = std::move(spans_);
     pos_ = start;
-    unclosed_ = false;
+    valueCut_ = false;
     QStringList old;
     old.reserve(count);
-    if (readValues(count, Quotes::FirstCloses, old)) {
+    if (readValues(count, Quotes::FirstCloses, old) && (!cut || lastValueEndsItsLine())) {
         cut_ = false;
         return old;
     }
@@ -99,7 +101,25 @@ bool CsvReader::readValues(int count, Quotes quotes, QStringList& values) {
         if (!endedByComma && atEnd()) return false;
         values << readValue(quotes, endedByComma);
     }
-    return !endedByComma && !unclosed_;
+    return !endedByComma && !valueCut_;
+}
+
+// Whether the last value read passes over nothing on its way to the line
+// end (or the end of the text) but the quote the old program wrote after a
+// value ending in a quote, and that quote has the line end the old program
+// wrote after it. Where the doubled reading ran to the end of the text,
+// anything else means the text was cut inside a doubled quote, and the old
+// reading would drop what stood after it.
+bool CsvReader::lastValueEndsItsLine() const {
+    const qsizetype n = text_.size();
+    qsizetype i = spans_.back().to;
+    const bool quoteAfter = i + 1 < n && text_.at(i) == '"' && text_.at(i + 1) == '"';
+    if (quoteAfter)
+        i += 2;
+    else if (i < n && text_.at(i) == '"')
+        ++i;
+    while (i < n && isBlank(text_.at(i))) ++i;
+    return i < n ? isLineEnd(text_.at(i)) : !quoteAfter;
 }
 
 QByteArray CsvReader::bytesOf(int i) const {
@@ -134,7 +154,7 @@ QString CsvReader::readValue(Quotes quotes, bool& endedByComma) {
                 // not the blank lines that end the text.
                 pos_ = n;
                 while (to > from && (isBlank(text_.at(to - 1)) || isLineEnd(text_.at(to - 1)))) --to;
-                unclosed_ = true;
+                valueCut_ = true;
                 break;
             }
             pos_ = quote + 1;
@@ -157,6 +177,9 @@ QString CsvReader::readValue(Quotes quotes, bool& endedByComma) {
     while (pos_ < n && text_.at(pos_) != ',' && !isLineEnd(text_.at(pos_))) ++pos_;
     qsizetype end = pos_;
     while (end > start && isBlank(text_.at(end - 1))) --end;
+    // Nothing between a comma and the end of the text: the value was cut
+    // off there (an empty last value still has its line end).
+    if (end == start && pos_ >= n) valueCut_ = true;
     spans_.push_back({start, end, false});
     endedByComma = skipPastSeparator();
     return decode(start, end);

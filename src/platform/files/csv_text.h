@@ -23,7 +23,8 @@ namespace files {
 // - any other value runs to the next comma or line end (blanks after it
 //   dropped);
 // - a line end is CR LF, CR or LF and ends a value as a comma does; a comma
-//   is always followed by a value, also an empty one at the end of a line.
+//   is always followed by a value, also an empty one at the end of a line
+//   (the end of the text right after a comma cuts that value off).
 //
 // The old program wrote a quote inside a value as it stands, not doubled
 // (a lone ditto mark as `"""`), and read a quoted value up to the next quote,
@@ -31,10 +32,13 @@ namespace files {
 // values do not end at a line end when doubled quotes are read as one quote,
 // but do when the first quote closes the value, is such a record and is
 // taken that way, as the old program took it; also where the last value
-// of the file ends in such a quote, so that its line end stays out of it.
+// of the file ends in such a quote, so that its line end stays out of it
+// (without that line end the text may as well have been cut inside a
+// doubled quote, and the record is cut).
 //
-// A text that begins with the UTF-8 mark is read as UTF-8 after the mark;
-// any other as CP932. Comma, quote, blanks and line ends are never part of
+// A text that begins with the UTF-8 mark is read as UTF-8 after the mark,
+// as is one that is UTF-8 throughout without the mark (isUtf8Text: read as
+// CP932 its characters would be others); any other as CP932. Comma, quote, blanks and line ends are never part of
 // a CP932 double-byte character nor of a UTF-8 one, so the bytes are split
 // where the text would be, and each value is decoded by itself.
 class CsvReader {
@@ -52,8 +56,9 @@ public:
     QStringList readRecord(int count);
 
     // True when the record last read was cut short by the end of the text:
-    // fewer values than asked for, or a quote that nothing closes. A last
-    // record that has all its values needs no line end after them.
+    // fewer values than asked for, a quote that nothing closes, or a comma
+    // the text ends right after. A last record that has all its values
+    // needs no line end after them.
     bool cut() const { return cut_; }
 
     // The bytes that value `i` (from 0) of the record last read was decoded
@@ -68,6 +73,7 @@ private:
         bool doubled = false;  // holds doubled quotes that stand for one
     };
     bool readValues(int count, Quotes quotes, QStringList& values);
+    bool lastValueEndsItsLine() const;
     QString decode(qsizetype from, qsizetype to) const;
     QString readValue(Quotes quotes, bool& endedByComma);
     bool skipPastSeparator();
@@ -77,7 +83,9 @@ private:
     qsizetype pos_ = 0;
     std::vector<Span> spans_;
     bool metDoubled_ = false;
-    bool unclosed_ = false;  // a quote of the record read ran to the end
+    // A value of the record read was cut off by the end of the text: a
+    // quote that nothing closes, or nothing at all after its comma.
+    bool valueCut_ = false;
     bool cut_ = false;
     // What atEnd last saw: from lookedFrom_ on, nothing but blanks and line
     // ends before content_, so a run of blank lines is looked through once.
