@@ -279,6 +279,23 @@ TEST_P(PagedListsTest, EveryRowOfOneLeadingKeyIsReachedForwardAndBack) {
     EXPECT_TRUE(said.empty()) << QStringList(said.begin(), said.end()).join('\n').toStdString();
 }
 
+// The row a page ended with is deleted by another screen before 後ページ:
+// the next page still begins after it, also with rows of a later hour that
+// were booked earlier (a lower row number than the one gone).
+TEST_F(PagedListsTest, ARowDeletedBetweenPagesLeavesTheRowsAfterItReachable) {
+    for (int i = 40; i < 45; ++i) service(7, nth("故人", i), kDay, kDay, 11);
+    for (int i = 0; i < 30; ++i) service(7, nth("故人", i), kDay, kDay, 10);
+    screens::Screen* s = screens::ScreenRegistry::instance().open(QStringLiteral("法要一"));
+    ASSERT_NE(s, nullptr);
+    listRange("frm02_from", "frm02_to", "2030/08/01", "2030/08/31")(s);
+    ASSERT_EQ(shown(s, 4).size(), 30);
+    ASSERT_EQ(shown(s, 4).back(), "故人29");
+    exec(QStringLiteral("DELETE FROM tbl_hohyo WHERE tblhoy_zokunameg = ?"), {QStringLiteral("故人29")});
+    press(s, "後ページ");
+    EXPECT_EQ(shown(s, 4), (QStringList{"故人40", "故人41", "故人42", "故人43", "故人44"}));
+    EXPECT_TRUE(messages_.texts().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, PagedListsTest, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
 
 #include "grave_fixture.h"
@@ -336,7 +338,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    QTest::keyClicks(b, QString(20, QLatin1Char('9')));
                                },
                                kLongRemark.mid(1)},
-                      UndoCase{"FeeUndo", "墓地使用料", "tblhak_shiyo_ryokin", deleteTwiceThenUndo, 1234567}),
+                      UndoCase{"FeeUndo", "墓地使用料", "tblhak_shiyo_ryokin", deleteTwiceThenUndo, 1234567},
+                      // A paste cut to fit, then undone: the text before the paste.
+                      UndoCase{"RemarkUndoOfACutPaste", "frm13_biko", "tblhak_biko",
+                               [](QLineEdit* b) {
+                                   press(b, {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace});
+                                   QApplication::clipboard()->setText(QStringLiteral("甲乙丙丁"));
+                                   QTest::keySequence(b, QKeySequence::Paste);
+                                   QApplication::processEvents();
+                                   EXPECT_EQ(b->text(), kLongRemark.left(24) + QStringLiteral("甲"));
+                                   undo(b);
+                               },
+                               kLongRemark.left(24)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <widgets/result_grid.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -117,12 +120,82 @@ TEST(FieldStyle, ATypedLimitStopsTypingButNeverCutsWhatTheProgramWrites) {
     QTest::keyClick(box, '9');
     EXPECT_EQ(box->text(), "99,999,99");
 
-    // A paste is cut to fit, as a maximum length cuts it.
+    // A paste is cut to fit, as a maximum length cuts it, once control is
+    // back in the event loop.
     box->clear();
     QTest::keyClick(box, '1');
     box->insert(QStringLiteral("2345"));
+    QApplication::processEvents();
     EXPECT_EQ(box->text(), "123");
 }
+
+// An insertion cut to fit is one undo step, whichever way it came: undo
+// gives back the text before it, redo the text as cut, and the limit holds
+// after both.
+struct InsertionCase {
+    const char* name;
+    std::function<void(QLineEdit*, const QString&)> insert;
+};
+void PrintTo(const InsertionCase& c, std::ostream* os) { *os << c.name; }
+
+class CutInsertion : public ::testing::TestWithParam<InsertionCase> {};
+
+TEST_P(CutInsertion, IsOneUndoStep) {
+    const std::unique_ptr<QLineEdit> box(field_style::makeEntryBox(nullptr, QStringLiteral("fee"), 8, true));
+    QTest::keyClicks(box.get(), QStringLiteral("123"));
+    // Home and End close the typed step, so that the insertion is one of its own.
+    QTest::keyClick(box.get(), Qt::Key_Home);
+    QTest::keyClick(box.get(), Qt::Key_End);
+    GetParam().insert(box.get(), QStringLiteral("456789012"));
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "12345678");
+    QTest::keySequence(box.get(), QKeySequence::Undo);
+    EXPECT_EQ(box->text(), "123");
+    QTest::keySequence(box.get(), QKeySequence::Redo);
+    EXPECT_EQ(box->text(), "12345678");
+    QTest::keyClicks(box.get(), QStringLiteral("9"));
+    EXPECT_EQ(box->text(), "12345678");
+}
+
+void pasteWith(QLineEdit* box, const QString& text, const QKeySequence& keys) {
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(box, keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CutInsertion,
+    ::testing::Values(InsertionCase{"CtrlV",
+                                    [](QLineEdit* b, const QString& t) { pasteWith(b, t, QKeySequence::Paste); }},
+                      InsertionCase{"ShiftInsert",
+                                    [](QLineEdit* b, const QString& t) {
+                                        pasteWith(b, t, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+                                    }},
+                      // The context menu's 貼り付け calls the same slot.
+                      InsertionCase{"ContextMenu",
+                                    [](QLineEdit* b, const QString& t) {
+                                        QApplication::clipboard()->setText(t);
+                                        b->paste();
+                                    }},
+                      InsertionCase{"InputMethod",
+                                    [](QLineEdit* b, const QString& t) {
+                                        QInputMethodEvent commit;
+                                        commit.setCommitString(t);
+                                        QApplication::sendEvent(b, &commit);
+                                    }},
+                      InsertionCase{"Drop",
+                                    [](QLineEdit* b, const QString& t) {
+                                        QMimeData data;
+                                        data.setText(t);
+                                        const QPoint end(b->width() - 2, b->height() / 2);
+                                        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton,
+                                                              Qt::NoModifier);
+                                        QApplication::sendEvent(b, &enter);
+                                        QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                                        QApplication::sendEvent(b, &move);
+                                        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                                        QApplication::sendEvent(b, &drop);
+                                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An eight-character fee box holding a text the program wrote, longer than
 // its limit: undo and redo give back each step's text exactly, and typing

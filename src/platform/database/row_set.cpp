@@ -114,6 +114,10 @@ bool RowSet::findFirst(const Criterion& criterion) { return findFrom(0, criterio
 bool RowSet::findNext(const Criterion& criterion) { return findFrom(pos_ < 0 ? 0 : pos_ + 1, criterion); }
 
 bool RowSet::findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds) {
+    return findFirstInOrder(bounds, atLeast(bounds));
+}
+
+bool RowSet::findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds, const Criterion& criterion) {
     const bool untouched = !stmt_ && fetched() == 0 && !done_ && pos_ == 0;
     if (untouched && !bounds.empty() && storageClassOf(bounds.front().second) != StorageClass::Null) {
         const QString positioned = positionedQuery(sql_, bounds.front().first);
@@ -123,7 +127,7 @@ bool RowSet::findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& b
             stmt_ = std::make_unique<Statement>(*db_, positioned, params);
         }
     }
-    return findFirst(atLeast(bounds));
+    return findFirst(criterion);
 }
 
 bool RowSet::findFrom(int first, const Criterion& criterion) {
@@ -228,6 +232,20 @@ RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bound
     return [bounds](const Row& row) {
         for (const auto& [field, bound] : bounds) {
             if (compareValues(row.value(field), bound) < 0) return false;
+        }
+        return true;
+    };
+}
+
+RowSet::Criterion atLeastTieBrokenByLast(const std::vector<std::pair<QString, QVariant>>& bounds) {
+    return [bounds](const Row& row) {
+        bool equalSoFar = true;
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            const auto& [field, bound] = bounds[i];
+            if (i + 1 == bounds.size() && !equalSoFar) return true;
+            const int c = compareValues(row.value(field), bound);
+            if (c < 0) return false;
+            equalSoFar = equalSoFar && c == 0;
         }
         return true;
     };

@@ -56,6 +56,9 @@ public:
     // stop at the first row at or after the bound. A query whose text is not
     // so ordered is searched as findFirst does.
     bool findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds);
+    // The same positioning, searched with `criterion`, which must ask the
+    // first bound's field to be at least its value.
+    bool findFirstInOrder(const std::vector<std::pair<QString, QVariant>>& bounds, const Criterion& criterion);
     bool noMatch() const { return noMatch_; }
 
     Bookmark bookmark() const;
@@ -94,6 +97,11 @@ private:
 // value, then texts by their UTF-8 bytes, a date as its ISO text). So a field
 // without a value meets only a bound without a value.
 RowSet::Criterion atLeast(const std::vector<std::pair<QString, QVariant>>& bounds);
+// atLeast over every bound but the last, which is asked of a row only when
+// the row equals all the others: a part that tells such rows apart (a row's
+// number), so that a row that is gone leaves its bound no lower bound over
+// the rows after it.
+RowSet::Criterion atLeastTieBrokenByLast(const std::vector<std::pair<QString, QVariant>>& bounds);
 
 // Compares two stored values in SQLite's order (NULL < numbers < texts).
 int compareValues(const QVariant& a, const QVariant& b);

@@ -1,10 +1,12 @@
 #include "field_style.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "../screens/screen.h"
 #include "era_date_entry.h"
@@ -31,6 +34,14 @@ namespace {
 // steps were typed on, each of them within the limit of the text before it,
 // so the limit passes it unchanged. The text before each change is
 // remembered through textChanged, which a refused edit never emits.
+//
+// A paste, drop or input-method text that does not fit is cut to fit, as
+// maxLength cuts it: the characters just before the cursor are the inserted
+// ones. QLineEdit keeps a text its validator changed, but forgets every undo
+// step with it; so such an insertion is refused, and what of it fits is
+// inserted as an edit of its own once QLineEdit has put the text back: as
+// soon as control returns to the event loop, or before the box's next input
+// event if that comes first.
 class TypedLimit : public QValidator {
 public:
     TypedLimit(QLineEdit* box, int characters)
@@ -38,10 +49,9 @@ public:
         // The box's text, not the signal's: a handler connected earlier may
         // have rewritten it before this one runs.
         QObject::connect(box, &QLineEdit::textChanged, this, [this] { before_ = box_->text(); });
+        box->installEventFilter(this);
     }
     int characters() const { return characters_; }
-    // A paste or drop that does not fit is cut to fit, as maxLength cuts
-    // it: the characters just before the cursor are the inserted ones.
     State validate(QString& input, int& cursor) const override {
         if (!box_->isUndoAvailable() || box_->isRedoAvailable()) return Acceptable;
         const qsizetype allowed = std::max<qsizetype>(characters_, before_.size());
@@ -51,15 +61,84 @@ public:
         QString cut = input;
         cut.remove(cursor - excess, excess);
         if (cut == before_) return Invalid;
+        const int at = cursor - static_cast<int>(excess);
+        if (planFit(cut, at)) return Invalid;
         input = cut;
-        cursor -= static_cast<int>(excess);
+        cursor = at;
         return Acceptable;
     }
 
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::InputMethod:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::ContextMenu:
+            case QEvent::Drop:
+            case QEvent::FocusOut:
+                insertFit();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
 private:
-    const QLineEdit* box_;
+    // The refused insertion's part that fits: the characters of the text
+    // before it from `start` on, `replaced` of them, give way to `text`.
+    struct Fit {
+        QString before;
+        int start;
+        int replaced;
+        QString text;
+    };
+
+    // Plans the edit from the text before to `cut`, the cursor ending at
+    // `at` just after the inserted characters; false when the change is no
+    // such insertion.
+    bool planFit(const QString& cut, int at) const {
+        const qsizetype kept = cut.size() - at;  // the text after the insertion
+        if (kept > before_.size() || before_.right(kept) != cut.right(kept)) return false;
+        qsizetype start = 0;
+        const qsizetype most = std::min<qsizetype>(at, before_.size() - kept);
+        while (start < most && before_[start] == cut[start]) ++start;
+        const bool queued = fit_.has_value();
+        fit_ = Fit{before_, static_cast<int>(start), static_cast<int>(before_.size() - kept - start),
+                   cut.mid(start, at - start)};
+        if (!queued) {
+            auto* self = const_cast<TypedLimit*>(this);
+            QMetaObject::invokeMethod(
+                self, [self] { self->insertFit(); }, Qt::QueuedConnection);
+        }
+        return true;
+    }
+
+    void insertFit() const {
+        if (!fit_) return;
+        const Fit fit = std::move(*fit_);
+        fit_.reset();
+        // Anything else that changed the box since leaves nothing to insert into.
+        if (box_->text() != fit.before) return;
+        if (fit.replaced > 0) {
+            box_->setSelection(fit.start, fit.replaced);
+        } else {
+            // A move of the cursor closes the step before, as the refused
+            // insertion did, so that an undo takes back this one alone.
+            if (!fit.before.isEmpty()) box_->setCursorPosition(fit.start > 0 ? fit.start - 1 : 1);
+            box_->setCursorPosition(fit.start);
+        }
+        box_->insert(fit.text);
+    }
+
+    QLineEdit* box_;
     int characters_;
     QString before_;
+    mutable std::optional<Fit> fit_;
 };
 
 }  // namespace

@@ -39,8 +39,10 @@ int textWidth(const QWidget* widget, int characters, bool fullWidth);
 // computed age or a stored text longer than today's limit would lose
 // characters. Typing, pasting, dropping and the input method never make the
 // text longer than `characters` or than the text the box already holds, so
-// a longer text the program wrote can still be shortened; undo and redo give
-// back the text of their step exactly. 0: no limit. Either way QLineEdit's
+// a longer text the program wrote can still be shortened; an insertion
+// that does not fit is cut to fit, as one undo step, in the box once control
+// is back in the event loop; undo and redo give back the text of their step
+// exactly. 0: no limit. Either way QLineEdit's
 // own maximum is lifted past any text: every box the program writes goes
 // through here (the makers below and editable combo boxes do).
 void limitTyping(QLineEdit* box, int characters);

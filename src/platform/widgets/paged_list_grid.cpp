@@ -268,7 +268,7 @@ bool PagedListGrid::fillPage(FillKind kind) {
         bounds.emplace_back(settings_.keyParts[i].field, pageKey_[i]);
     // The list's query is in the order of its key, so the first part of the
     // page key can position the query in the index.
-    const bool found = rows.findFirstInOrder(bounds);
+    const bool found = rows.findFirstInOrder(bounds, db::atLeastTieBrokenByLast(bounds));
 
     if (!found) {
         if (kind == FillKind::NewListing) {

@@ -32,7 +32,10 @@ namespace widgets {
 // The key's last part tells every row of the query apart (a unique number or
 // the rowid, last in the query's order too): with rows equal in all parts a
 // page would be searched from the first of them again, and 後ページ would
-// never get past them.
+// never get past them. It is searched for only among the rows equal to the
+// key in the other parts: a row that another screen deleted or changed
+// between two pages would otherwise make every row after it with a lower
+// number fail the search.
 
 // Int64: a row's number in its table (rowid), which does not fit 16 bits.
 enum class KeyType { Text, Date, Int16, Int64 };
@@ -105,7 +108,8 @@ struct PagedListSettings {
     std::vector<GridColumn> columns;
 
     // The sort key, ending in a part unique to the row. The search of a
-    // page is: every part's field >= the part's value.
+    // page is: every other part's field >= the part's value, and the last
+    // part's too where the row equals the key in all the others.
     std::vector<KeyPart> keyParts;
     // The parts that decide whether a history slot holds a key; empty: all.
     // They include the unique part, so that two pages never share a slot.
