@@ -238,8 +238,7 @@ void マスター登::ShowEntry() {
         exclaim(kNotRegistered);
         return;
     }
-    std::erase_if(shown_, [&](const records::CodeMasterEntry& e) { return e.マ_NO == entry->マ_NO; });
-    shown_.push_back(*entry);
+    remember(*entry);
     登録NO->setText(QString::number(entry->マ_NO));
     登録名称->setText(entry->マ_名称);
     登録略称->setText(entry->マ_略称);
@@ -287,10 +286,33 @@ void マスター登::confirm() {
     entry.マ_NO = CurrentNo;
     entry.マ_名称 = 登録名称->text();
     entry.マ_略称 = 登録略称->text();
+    std::optional<records::CodeMasterEntry> reading = shownEntry(CurrentNo);
     db::Database database;
-    records::storeMasterEntry(database, entry);
+    if (refused(records::storeMasterEntry(database, entry, reading, unlistedEntry()))) return;
+    remember(*reading);
     exclaim(QStringLiteral("名称は更新(登録)されました。"));
     ListCategory();
+}
+
+void マスター登::remember(const records::CodeMasterEntry& entry) {
+    std::erase_if(shown_, [&](const records::CodeMasterEntry& e) {
+        return e.マ_区分 == entry.マ_区分 && e.マ_NO == entry.マ_NO;
+    });
+    shown_.push_back(entry);
+}
+
+records::Unread マスター登::unlistedEntry() const {
+    // A number the listed category did not hold is an entry added elsewhere.
+    return listedCategory_ == CurrentCategory ? records::Unread::Refuse : records::Unread::Write;
+}
+
+bool マスター登::refused(records::Rewrite result) {
+    const std::optional<QString> refusal = records::refusalOf(result, kNotRegistered);
+    if (!refusal) return false;
+    exclaim(*refusal);
+    // The list shows the category as it now is, to act on once seen.
+    if (result == records::Rewrite::Changed) ListCategory();
+    return true;
 }
 
 std::optional<records::CodeMasterEntry> マスター登::shownEntry(qint16 no) const {
@@ -310,18 +332,10 @@ void マスター登::deleteEntry() {
     }
     if (!ask(QStringLiteral("入力内容を削除します。"))) return;
     CurrentNo = *no;
-    // A number the listed category did not hold is an entry added elsewhere.
-    const records::Unread unread =
-        listedCategory_ == CurrentCategory ? records::Unread::Refuse : records::Unread::Write;
     db::Database database;
-    const records::Rewrite result =
-        records::removeMasterEntry(database, CurrentCategory, CurrentNo, shownEntry(CurrentNo), unread);
-    if (const auto refused = records::refusalOf(result, kNotRegistered)) {
-        exclaim(*refused);
-        // The list shows the category as it now is, to delete from once seen.
-        if (result == records::Rewrite::Changed) ListCategory();
+    if (refused(
+            records::removeMasterEntry(database, CurrentCategory, CurrentNo, shownEntry(CurrentNo), unlistedEntry())))
         return;
-    }
     exclaim(QStringLiteral("表示内容は削除されました。"));
     ListCategory();
 }

@@ -61,6 +61,13 @@ private:
     void deleteEntry();
     // The entry of that number as shown; none when the screen never showed it.
     std::optional<records::CodeMasterEntry> shownEntry(qint16 no) const;
+    // The entry as the screen now knows it: read, or stored by itself.
+    void remember(const records::CodeMasterEntry& entry);
+    // What an entry the screen never showed means to a store or a delete.
+    records::Unread unlistedEntry() const;
+    // A store or a delete that did not go through is said; a change made
+    // elsewhere also lists the category again. True when refused.
+    bool refused(records::Rewrite result);
 
     QGroupBox* Frame1;
     QRadioButton* 続柄;
@@ -83,8 +90,8 @@ private:
     int ClickedColumn = 0;
     int HighlightedRow = 0;
     int HighlightedColumn = 0;
-    // The entries as the list and the boxes last showed them: a delete acts
-    // only on an entry still as shown.
+    // The entries as the list and the boxes last showed them: a store or a
+    // delete acts only on an entry still as shown.
     std::vector<records::CodeMasterEntry> shown_;
     // The category shown_ lists whole; none until a listing was read.
     std::optional<qint16> listedCategory_;

@@ -191,12 +191,18 @@ void 年号登::changeEra() {
     era.tblnen_nengo = name;
     era.tblnen_snen = *yearIn(fnen_snen);
     era.tblnen_enen = *yearIn(fnen_enen);
-    if (!records::changeEraYears(database, era)) {
-        exclaim(kNotRegistered);
+    std::optional<records::EraEntry> reading = shownAs(name);
+    if (const auto refused = records::refusalOf(records::changeEraYears(database, era, reading), kNotRegistered)) {
+        exclaim(*refused);
         return;
     }
-    shown_ = era;
+    shown_ = reading;
     exclaim(QStringLiteral("指定された年号は更新されました。"));
+}
+
+std::optional<records::EraEntry> 年号登::shownAs(const QString& name) const {
+    // A name typed over the one shown names an era this screen never read.
+    return shown_ && shown_->tblnen_nengo == name ? shown_ : std::nullopt;
 }
 
 void 年号登::deleteEra() {
@@ -207,9 +213,7 @@ void 年号登::deleteEra() {
         return;
     }
     if (!ask(QStringLiteral("登録内容を削除します。内容を確認して下さい。"))) return;
-    // A name typed over the one shown names an era this screen never read.
-    const std::optional<records::EraEntry> reading = shown_ && shown_->tblnen_nengo == name ? shown_ : std::nullopt;
-    if (const auto refused = records::refusalOf(records::removeEra(database, name, reading), kNotRegistered)) {
+    if (const auto refused = records::refusalOf(records::removeEra(database, name, shownAs(name)), kNotRegistered)) {
         exclaim(*refused);
         return;
     }

@@ -34,6 +34,9 @@ private:
     void registerEra();
     void changeEra();
     void deleteEra();
+    // What the screen read of the era of that name; none when it never
+    // showed that era.
+    std::optional<records::EraEntry> shownAs(const QString& name) const;
 
     QLabel* Label1;
     QLabel* Label2;
@@ -51,7 +54,7 @@ private:
     qint16 EraFound = 0;
     qint16 YearTyped = 0;
     // The era as the boxes last showed it, looked up or stored here: a
-    // delete acts only on an era still as shown.
+    // change or a delete acts only on an era still as shown.
     std::optional<records::EraEntry> shown_;
 
     // EraCheckFailed is the run's failed().

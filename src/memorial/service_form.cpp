@@ -6,6 +6,7 @@
 #include <input_check.h>
 #include <pick_lists.h>
 #include <record_values.h>
+#include <screens/screen.h>
 #include <widgets/era_date_entry.h>
 #include <widgets/field_style.h>
 
@@ -90,7 +91,11 @@ constexpr int kSponsorRows = 4;
 
 std::optional<qint64> offeringAmount(const QString& text) { return yenAmount(text); }
 
-ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_(names.sponsorList) {
+ServiceForm::ServiceForm(const Names& names, screens::Screen* parent, std::function<qint16()> household)
+    : sponsorListName_(names.sponsorList),
+      offeringLabel_(names.offeringLabel),
+      sponsorOrder_(names.sponsorOrder),
+      household_(std::move(household)) {
     booking = dateEntry(QStringLiteral("予約"), names.bookingDay, parent);
     halfDayFrame = new QGroupBox(names.halfDayFrame, parent);
     frm31_am = new QRadioButton(QStringLiteral("午前"), halfDayFrame);
@@ -128,7 +133,7 @@ ServiceForm::ServiceForm(const Names& names, QWidget* parent) : sponsorListName_
     frm31_ofuse->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
     frm31_ofuse->setAlignment(Qt::AlignRight);
     frm31_ofuse->setFixedWidth(textWidth(parent, 10, false));
-    offeringLabel_ = names.offeringLabel;
+    widgets::fillWhenOpenedEmpty(sponsorList, [this, parent] { parent->guarded([this] { LoadSponsorList(); }); });
 }
 
 int ServiceForm::addRows(QGridLayout* grid, int row) {
@@ -172,7 +177,9 @@ void ServiceForm::fillLists() {
         開始分, {QStringLiteral("00"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("45")});
 }
 
-void ServiceForm::setSponsors(const QStringList& names) {
+void ServiceForm::LoadSponsorList() {
+    db::Database db;
+    const QStringList names = records::livingMemberNames(db, household_(), sponsorOrder_);
     sponsorList->clear();
     sponsorList->addItems(names);
 }

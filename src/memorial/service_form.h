@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -16,6 +17,9 @@ class QRadioButton;
 class QVBoxLayout;
 class QWidget;
 
+namespace screens {
+class Screen;
+}
 namespace widgets {
 class EraDateEntry;
 }
@@ -32,8 +36,11 @@ public:
         QString sponsorList;    // frm31_kankeisha or 関係者
         QString halfDayFrame;   // caption: 開始時間 or 開始
         QString offeringLabel;  // 供養料 or お布施
+        records::SponsorOrder sponsorOrder;
     };
-    ServiceForm(const Names& names, QWidget* parent);
+    // `household` gives the number of the household whose living members
+    // are the sponsors, once the screen has loaded.
+    ServiceForm(const Names& names, screens::Screen* parent, std::function<qint16()> household);
 
     widgets::EraDateEntry* booking;
     QGroupBox* halfDayFrame;
@@ -55,9 +62,12 @@ public:
     // The load's lists: relationships and places from the code master, the
     // two era-date entries, the hours "1" to "24" and minutes "00" to "45".
     void fillLists();
-    // The sponsor list: the names given; a stored sponsor the list lacks
-    // (no longer a living member) is added, so that it still shows as chosen.
-    void setSponsors(const QStringList& names);
+    // The sponsor list: the household's living members in the screen's
+    // order, read by the load. The sponsor is picked only, so a list the
+    // load could not read is read when the user opens it.
+    void LoadSponsorList();
+    // A stored sponsor the list lacks (no longer a living member) is added,
+    // so that it still shows as chosen.
     void selectSponsor(const QString& name);
     QString selectedSponsor() const;
 
@@ -83,6 +93,8 @@ public:
 private:
     QString sponsorListName_;
     QString offeringLabel_;
+    records::SponsorOrder sponsorOrder_;
+    std::function<qint16()> household_;
 };
 
 // The household line and the frame "故人の情報" of the same two screens: display

@@ -49,9 +49,10 @@ constexpr int kBookingDateItem = 5;
     frm31_hohyo_mei->setObjectName(QStringLiteral("frm31_hohyo_mei"));
     field_style::limitTyping(frm31_hohyo_mei, 20);
     frm31_hohyo_mei->setFixedWidth(textWidth(this, 20, true));
-    form = std::make_unique<ServiceForm>(ServiceForm::Names{QStringLiteral("予約日"), QStringLiteral("関係者"),
-                                                            QStringLiteral("開始"), QStringLiteral("お布施")},
-                                         this);
+    form = std::make_unique<ServiceForm>(
+        ServiceForm::Names{QStringLiteral("予約日"), QStringLiteral("関係者"), QStringLiteral("開始"),
+                           QStringLiteral("お布施"), records::SponsorOrder::ByName},
+        this, [this] { return householdNo_; });
     登録 = new QPushButton(QStringLiteral("登録"), this);
     登録->setObjectName(QStringLiteral("登録"));
     削除 = new QPushButton(QStringLiteral("削除"), this);
@@ -63,10 +64,9 @@ constexpr int kBookingDateItem = 5;
     onClicked(form->実施日, [this] { form->CopyDateGroup(); });
     onClicked(登録, [this] { registerService(); });
     onClicked(削除, [this] { deleteService(); });
-    // The person and the sponsor are picked only: a list the load could not
-    // read is read when the user turns to it.
+    // The person is picked only: a list the load could not read is read
+    // when the user turns to it.
     widgets::fillWhenOpenedEmpty(frm31_zoknameg, [this] { guarded([this] { LoadDeceasedList(); }); });
-    widgets::fillWhenOpenedEmpty(form->sponsorList, [this] { guarded([this] { LoadSponsorList(); }); });
     buildLayout();
 }
 
@@ -85,7 +85,7 @@ void 法要外::load() {
 
 void 法要外::loadFromFile() {
     form->fillLists();
-    LoadSponsorList();
+    form->LoadSponsorList();
     if (HandOverRecord.DeceasedName.isEmpty()) {
         LoadDeceasedList();
         return;
@@ -108,11 +108,6 @@ void 法要外::ShowHousehold() {
     person->frm31_no->setText(QString::number(householdNo_));
     person->frm31_dankag->setText(householdName_);
     person->frm31_dankak->setText(householdKana_);
-}
-
-void 法要外::LoadSponsorList() {
-    db::Database db;
-    form->setSponsors(records::livingMemberNames(db, householdNo_, records::SponsorOrder::ByName));
 }
 
 void 法要外::LoadDeceasedList() {
@@ -189,6 +184,12 @@ void 法要外::registerService() {
         }
     }
     if (!ask(kAskRegister)) return;
+    // The service is filed under the household's kana as the file holds it
+    // now: the record may hold none, or another household's.
+    const std::optional<records::Household> household = service_widgets::householdOfService(*this, householdNo_);
+    if (!household) return;
+    householdKana_ = household->tbldnk_namek;
+    person->frm31_dankak->setText(householdKana_);
 
     records::MemorialService s;
     s.tblhoy_no = householdNo_;

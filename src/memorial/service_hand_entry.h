@@ -20,10 +20,12 @@ class ServiceForm;
 // generated schedule, with its booking, performance, offering and remark,
 // and deletes one again.
 //
-// The household is taken from HandOverRecord at load and kept. The person is
-// one of this household's death register: the one the record names when the
-// register holds him, else the one picked from the register's list; a name
-// another screen left in the record for another household is never taken.
+// The household is taken from HandOverRecord at load and kept; its kana,
+// which not every opener hands over, is read from the household row when a
+// service is registered. The person is one of this household's death
+// register: the one the record names when the register holds him, else the
+// one picked from the register's list; a name another screen left in the
+// record for another household is never taken.
 class 法要外 : public screens::Screen {
 public:
     法要外();
@@ -52,7 +54,6 @@ private:
 
     void buildLayout();
     void ShowHousehold();
-    void LoadSponsorList();
     void LoadDeceasedList();
     void frm31_zoknameg_Click();
     void showPerson(const records::DeathRegisterEntry& entry);

@@ -43,10 +43,10 @@ const QString kDeleted = QStringLiteral("削除処理を終了しました。");
     予約日 = new QPushButton(QStringLiteral("法要日に予約"), this);
     予約日->setObjectName(QStringLiteral("予約日"));
     予約日->setToolTip(QStringLiteral("予約日と法要日が同じ時に押して下さい"));
-    form =
-        std::make_unique<ServiceForm>(ServiceForm::Names{QStringLiteral("予約日付"), QStringLiteral("frm31_kankeisha"),
-                                                         QStringLiteral("開始時間"), QStringLiteral("供養料")},
-                                      this);
+    form = std::make_unique<ServiceForm>(
+        ServiceForm::Names{QStringLiteral("予約日付"), QStringLiteral("frm31_kankeisha"), QStringLiteral("開始時間"),
+                           QStringLiteral("供養料"), records::SponsorOrder::ByBirthDate},
+        this, [this] { return key_.no; });
     更新 = new QPushButton(QStringLiteral("更新"), this);
     更新->setObjectName(QStringLiteral("更新"));
     削除 = new QPushButton(QStringLiteral("削除"), this);
@@ -72,10 +72,7 @@ void 法要明::load() { key_ = {HandOverRecord.HouseholdNo, HandOverRecord.Dece
 
 void 法要明::loadFromFile() {
     form->fillLists();
-    {
-        db::Database db;
-        form->setSponsors(records::livingMemberNames(db, key_.no, records::SponsorOrder::ByBirthDate));
-    }
+    form->LoadSponsorList();
     if (HandOverRecord.DeceasedKana.isEmpty()) LoadDeceased();
     ShowService();
 }

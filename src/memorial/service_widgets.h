@@ -30,8 +30,8 @@ QVariantMap personKeysOfRow(const db::Row& row);
 void handOverPickedPerson(const widgets::PickedRow& pick);
 // The record cleared, then the picked row's household number.
 void handOverPickedHousehold(const widgets::PickedRow& pick);
-// The household (no, 0) of listed services; when it is missing the screen
-// says so, and a list row goes without the household's cells.
+// The household (no, 0) of services listed or registered; when it is missing
+// the screen says so, and a list row goes without the household's cells.
 std::optional<records::Household> householdOfService(const screens::Screen& screen, qint16 no);
 // The same message, for a list whose rows carry their household's fields.
 void sayHouseholdMissing(const screens::Screen& screen);

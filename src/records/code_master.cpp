@@ -55,15 +55,31 @@ std::optional<CodeMasterEntry> findMasterEntry(db::Database& db, qint16 category
     return CodeMasterEntry::fromRow(table.row());
 }
 
-void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry) {
+Rewrite storeMasterEntry(db::Database& db, const CodeMasterEntry& entry, std::optional<CodeMasterEntry>& reading,
+                         Unread unread) {
+    db::Transaction transaction(db);
     db::IndexedTable table(db, マスタ, key_ﾏｽﾀ);
-    table.seek(QStringLiteral("="), {entry.マ_区分, entry.マ_NO});
-    if (table.noMatch())
+    const QVariantList key{entry.マ_区分, entry.マ_NO};
+    std::optional<CodeMasterEntry> stored = reading;
+    const Rewrite found = detail::rewriteAsRead(
+        table, key, stored,
+        [&] {
+            table.edit();
+            setFields(table, entry);
+            table.update();
+        },
+        unread);
+    if (found == Rewrite::Changed || (found == Rewrite::Missing && reading)) return Rewrite::Changed;
+    if (found == Rewrite::Missing) {
         table.addNew();
-    else
-        table.edit();
-    setFields(table, entry);
-    table.update();
+        setFields(table, entry);
+        table.update();
+        table.seek(QStringLiteral("="), key);
+        stored = CodeMasterEntry::fromRow(table.row());
+    }
+    transaction.commit();
+    reading = stored;
+    return Rewrite::Stored;
 }
 
 Rewrite removeMasterEntry(db::Database& db, qint16 category, qint16 no, const std::optional<CodeMasterEntry>& reading,

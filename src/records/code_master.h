@@ -48,8 +48,13 @@ void addMasterEntry(db::Database& db, const CodeMasterEntry& entry);
 // number), stored by that key, deleted by it.
 // The entry of that key (key_ﾏｽﾀ, seek "="); nothing when there is none.
 std::optional<CodeMasterEntry> findMasterEntry(db::Database& db, qint16 category, qint16 no);
-// A new row when the key is free, otherwise the names of the row holding it.
-void storeMasterEntry(db::Database& db, const CodeMasterEntry& entry);
+// Stores the entry by its key: over the row holding it while that row is
+// still `reading`, as a new row when the key is free and the screen read no
+// row there. Without a reading `unread` decides as for removeMasterEntry; a
+// reading whose row is gone (deleted elsewhere) is Changed and adds nothing.
+// On Stored `reading` is the row as stored.
+Rewrite storeMasterEntry(db::Database& db, const CodeMasterEntry& entry, std::optional<CodeMasterEntry>& reading,
+                         Unread unread = Unread::Write);
 // Deletes the entry when it is still `reading`. Without a reading `unread`
 // decides: Write, a number typed where the category was never listed, is
 // deleted as found; Refuse, the category as listed held no such entry, so

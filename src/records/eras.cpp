@@ -69,14 +69,13 @@ void addEra(db::Database& db, const EraEntry& era) {
     eras.update();
 }
 
-bool changeEraYears(db::Database& db, const EraEntry& era) {
-    db::IndexedTable eras(db, tbl_nengo, idxnen_nengo);
-    eras.seek(QStringLiteral("="), {era.tblnen_nengo});
-    if (eras.noMatch()) return false;
-    eras.edit();
-    setFields(eras, era, {QStringLiteral("tblnen_snen"), QStringLiteral("tblnen_enen")});
-    eras.update();
-    return true;
+Rewrite changeEraYears(db::Database& db, const EraEntry& era, std::optional<EraEntry>& reading) {
+    return detail::rewriteRowAsRead(
+        db, tbl_nengo, idxnen_nengo, {era.tblnen_nengo}, reading, [&](db::IndexedTable& eras) {
+            eras.edit();
+            setFields(eras, era, {QStringLiteral("tblnen_snen"), QStringLiteral("tblnen_enen")});
+            eras.update();
+        });
 }
 
 Rewrite removeEra(db::Database& db, const QString& name, const std::optional<EraEntry>& reading) {

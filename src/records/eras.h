@@ -47,9 +47,11 @@ std::vector<EraEntry> erasNewestFirst(db::Database& db);
 
 // The era maintenance screen. Eras are kept by name (idxnen_nengo).
 void addEra(db::Database& db, const EraEntry& era);
-// The years of the era of that name, changed in its own row, so that a
-// failure leaves the era as it was. False when the table holds no such era.
-bool changeEraYears(db::Database& db, const EraEntry& era);
+// The years of the era of that name, changed in its own row (so that a
+// failure leaves the era as it was) when the row is still `reading` (no
+// reading: a name typed, changed as found); on Stored `reading` is the row
+// as stored. Missing: the table holds no era of that name.
+Rewrite changeEraYears(db::Database& db, const EraEntry& era, std::optional<EraEntry>& reading);
 // Deletes the era when it is still `reading` (no reading: a name typed,
 // deleted as found). Missing: the table holds no era of that name.
 Rewrite removeEra(db::Database& db, const QString& name, const std::optional<EraEntry>& reading);

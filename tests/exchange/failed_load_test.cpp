@@ -230,6 +230,12 @@ TEST_F(FailedLoadTest, EveryListToPickFromIsReadWhenOpened) {
          }},
         {"法要外", withPerson,
          [this](S s) { openThenPick(s, "関係者", {QStringLiteral("山田太郎")}, QStringLiteral("山田太郎")); }},
+        {"法要明",
+         [withPerson] {
+             withPerson();
+             HandOverRecord.ServiceDate = QDate(2024, 3, 4);
+         },
+         [this](S s) { openThenPick(s, "frm31_kankeisha", {QStringLiteral("山田太郎")}, QStringLiteral("山田太郎")); }},
         {"代替当", handOverHousehold,
          [this](S s) {
              openThenPick(s, "frm01_toshug", {QStringLiteral("山田太郎")}, QStringLiteral("山田太郎"));
@@ -298,6 +304,72 @@ TEST_F(FailedLoadTest, ARegistrationTakesTheHouseholdKanaTheLoadCouldNotRead) {
              if (auto* related = child<QComboBox>(s, "frm11_kankeisha"))
                  related->setEditText(QStringLiteral("山田一郎"));
              registerAndCheck(s, QStringLiteral("山田祖父"));
+         }},
+    };
+    for (const LoadCase& c : cases) run(c);
+}
+
+const QString kHouseholdMissing = QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい");
+const QString kAskRegister = QStringLiteral("入力された内容で法要を登録します。内容を確認して下さい。");
+
+// A service entered by hand on 法要外, opened from 過去登 whose load could not
+// read the household, is filed under the household's kana as the file holds
+// it when 登録 runs, whatever the record held: no kana (the lists hand over
+// number and name only) or another household's; the kana box shows it. With
+// the household row gone, that is said and nothing is stored.
+TEST_F(FailedLoadTest, AHandEnteredServiceTakesTheHouseholdKanaOfTheFile) {
+    using S = screens::Screen*;
+    const auto handedOverKana = [](const QString& kana) {
+        return [kana] {
+            HandOverRecord.HouseholdNo = 12;
+            HandOverRecord.HouseholdName = QStringLiteral("山田");
+            HandOverRecord.HouseholdKana = kana;
+        };
+    };
+    // From 過去登, 回忌外; the deceased picked, a booking typed, 登録 answered Yes.
+    const auto registerFrom = [this](S deathEntry, const std::function<void()>& beforeRegister) -> S {
+        // The file is the same for every case: none has registered yet.
+        sql("DELETE FROM tbl_hohyo WHERE tblhoy_kaiki_yymd = '2030-05-01'");
+        click(deathEntry, "回忌外");
+        S s = screens::ScreenRegistry::instance().find(QStringLiteral("法要外"));
+        EXPECT_NE(s, nullptr);
+        if (!s) return nullptr;
+        auto* deceased = child<QListWidget>(s, "frm31_zoknameg");
+        const QList<QListWidgetItem*> found = deceased->findItems(QStringLiteral("山田花子"), Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1);
+        if (found.size() != 1) return s;
+        QTest::mouseClick(deceased->viewport(), Qt::LeftButton, {}, deceased->visualItemRect(found.first()).center());
+        typeDate(s, {"予約年号", "予約年", "予約月", "予約日"}, {"令和", "12", "5", "1"});
+        click(s, "frm31_am");
+        child<QComboBox>(s, "開始時")->setEditText(QStringLiteral("10"));
+        child<QComboBox>(s, "開始分")->setEditText(QStringLiteral("30"));
+        child<QComboBox>(s, "frm31_法要場所")->setEditText(QStringLiteral("本堂"));
+        beforeRegister();
+        messages_.answers({true});
+        click(s, "登録");
+        return s;
+    };
+    const auto filedUnder = [this] {
+        return column(
+            QStringLiteral("SELECT tblhoy_danknamek || '/' || tblhoy_kanaidx FROM tbl_hohyo "
+                           "WHERE tblhoy_kaiki_yymd = '2030-05-01'"));
+    };
+    const auto filedUnderTheFilesKana = [this, registerFrom, filedUnder](S s) {
+        S entry = registerFrom(s, [] {});
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(messages_.texts(),
+                  (std::vector<QString>{kAskRegister, QStringLiteral("指定された法要は登録されました。")}));
+        EXPECT_EQ(filedUnder(), QStringList{QStringLiteral("ヤマダ/ヤ")});
+        EXPECT_EQ(text(entry, "frm31_dankak"), "ヤマダ");
+    };
+    const std::vector<LoadCase> cases = {
+        {"過去登", handedOverKana(QString()), filedUnderTheFilesKana},
+        {"過去登", handedOverKana(QStringLiteral("スズキ")), filedUnderTheFilesKana},
+        {"過去登", handedOverKana(QStringLiteral("ヤマダ")),
+         [this, registerFrom, filedUnder](S s) {
+             ASSERT_NE(registerFrom(s, [this] { sql("DELETE FROM tbl_danka WHERE tbldnk_no1 = 12"); }), nullptr);
+             EXPECT_EQ(messages_.texts(), (std::vector<QString>{kAskRegister, kHouseholdMissing}));
+             EXPECT_TRUE(filedUnder().isEmpty());
          }},
     };
     for (const LoadCase& c : cases) run(c);

@@ -372,6 +372,62 @@ TEST_F(MasterScreenTest, DeleteOfANumberLearntElsewhereSinceTheListFilledIsRefus
     expectExclamationsWithTitle();
 }
 
+// 確定 stores over an entry only while it is as the list showed it: an
+// entry changed or deleted by another screen since, or one learnt under a
+// number the list showed free, is kept, and the list shows the category as
+// it now is; seen there, the entry is stored, and the screen's own store is
+// its next reading.
+TEST_F(MasterScreenTest, AStoreOverAnEntryChangedSinceTheListFilledIsRefused) {
+    const struct {
+        const char* what;
+        const char* change;
+        const char* no;
+        QStringList kept;  // category 2 after the refusal
+    } cases[] = {
+        {"changed",
+         "UPDATE マスタ SET マ_名称 = '北町地区' WHERE マ_区分 = 2 AND マ_NO = 1",
+         "1",
+         {"1|北|北町地区", "3|南|南地区"}},
+        {"deleted", "DELETE FROM マスタ WHERE マ_区分 = 2 AND マ_NO = 1", "1", {"3|南|南地区"}},
+        {"learnt", "INSERT INTO マスタ VALUES (2, 2, '東', '東')", "2", {"1|北|北地区", "2|東|東", "3|南|南地区"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetScreens();
+        registerMasterScreens();
+        sql("DELETE FROM マスタ WHERE マ_区分 = 2");
+        sql("INSERT INTO マスタ VALUES (2, 1, '北', '北地区'), (2, 3, '南', '南地区')");
+        open();
+        child<QRadioButton>("地区")->click();
+        clickCell(1, 3);
+        messages_.clear();
+
+        sql(QString::fromUtf8(c.change));
+        fill(QString::fromUtf8(c.no), "西", "西地区");
+        messages_.answer(true);
+        press("更新");
+        EXPECT_EQ(messages_.texts(),
+                  (std::vector<QString>{"入力内容で更新します。", records::changedElsewhereMessage}));
+        EXPECT_EQ(stored(2), c.kept);
+        QStringList kept;
+        for (const QString& row : c.kept) kept << QStringLiteral("2|") + row;
+        EXPECT_EQ(listed(), kept);
+        EXPECT_EQ(boxes(), (QStringList{QString::fromUtf8(c.no), "西", "西地区"})) << "the boxes keep their texts";
+        messages_.clear();
+
+        for (const char* name : {"西地区", "西町地区"}) {
+            type("登録名称", QString::fromUtf8(name));
+            messages_.answer(true);
+            press("更新");
+            EXPECT_EQ(messages_.texts().back(), "名称は更新(登録)されました。") << name;
+            EXPECT_TRUE(
+                stored(2).contains(QStringLiteral("%1|西|%2").arg(QString::fromUtf8(c.no), QString::fromUtf8(name))));
+        }
+        EXPECT_TRUE(stored(2).contains("3|南|南地区"));
+        expectExclamationsWithTitle();
+    }
+}
+
 TEST_F(MasterScreenTest, AnEntryNumberedPastNinetyNineIsShownAndChangedUnderItsOwnNumber) {
     sql("INSERT INTO マスタ VALUES (1, 10, '十', '十'), (1, 100, '百', '百')");
     open();

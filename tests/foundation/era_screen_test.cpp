@@ -1,5 +1,6 @@
 #include <era_calendar.h>
 #include <master_screens.h>
+#include <record_columns.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
@@ -245,6 +246,39 @@ TEST_F(EraScreenTest, AChangeNeverLosesTheEra) {
     EXPECT_TRUE(eras().contains("昭和 1926-1990")) << "a failed change leaves the era as it was";
     ASSERT_EQ(messages_.texts().size(), 2u);
     EXPECT_NE(messages_.texts()[1], "指定された年号は更新されました。") << "the failure is reported, not a success";
+    expectTitles();
+}
+
+// 更新 rewrites an era only while it is as the screen showed it: years
+// another screen stored since are kept and the change is refused; shown
+// again, the era changes, and the screen's own store is its next reading.
+TEST_F(EraScreenTest, AChangeOfAnEraChangedSinceItWasShownIsRefused) {
+    type("fnen_nengo", "令和");
+    press("西暦照会");
+    sql("UPDATE tbl_nengo SET tblnen_enen = 2049 WHERE tblnen_nengo = '令和'");
+    type("fnen_enen", "2040");
+    messages_.answer(true);
+    press("更新");
+    EXPECT_EQ(messages_.texts(), (std::vector<QString>{kAskChange, records::changedElsewhereMessage}));
+    EXPECT_TRUE(eras().contains("令和 2019-2049"));
+    messages_.clear();
+
+    press("西暦照会");
+    EXPECT_EQ(boxes(), (QStringList{"令和", "2019", "2049"}));
+    for (const char* end : {"2040", "2045"}) {
+        type("fnen_enen", QString::fromUtf8(end));
+        messages_.answer(true);
+        press("更新");
+        EXPECT_EQ(messages_.texts().back(), "指定された年号は更新されました。") << end;
+        EXPECT_TRUE(eras().contains(QStringLiteral("令和 2019-") + QString::fromUtf8(end)));
+    }
+
+    // A name typed over the one shown, never looked up, is changed as found.
+    fill("平成", "1989", "2018");
+    messages_.answer(true);
+    press("更新");
+    EXPECT_EQ(messages_.texts().back(), "指定された年号は更新されました。");
+    EXPECT_TRUE(eras().contains("平成 1989-2018"));
     expectTitles();
 }
 

@@ -161,8 +161,9 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
         {"storeMasterEntry", "INSERT INTO マスタ VALUES (2, 4, '隣', '隣り')",
          "SELECT group_concat(マ_区分 || マ_NO || マ_略称) FROM マスタ WHERE マ_NO = 4",
          [](db::Database& db) {
-             storeMasterEntry(db, CodeMasterEntry{2, 3, "新", "新しい"});
-             return findMasterEntry(db, 2, 3).has_value();
+             std::optional<CodeMasterEntry> reading;
+             return storeMasterEntry(db, CodeMasterEntry{2, 3, "新", "新しい"}, reading) == Rewrite::Stored &&
+                    findMasterEntry(db, 2, 3).has_value();
          }},
         {"removeMasterEntry", "INSERT INTO マスタ VALUES (2, 4, '隣', '隣り')",
          "SELECT group_concat(マ_区分 || マ_NO || マ_略称) FROM マスタ",
@@ -172,7 +173,8 @@ TEST_F(MissingKeyTest, ACallOnAMissingKeyNeverTakesTheRowAboveIt) {
          [](db::Database& db) { return !findEraByName(db, "昭"); }},
         {"changeEraYears", "", "SELECT group_concat(tblnen_nengo || tblnen_snen || tblnen_enen) FROM tbl_nengo",
          [](db::Database& db) {
-             return !changeEraYears(db, EraEntry{"昭", 1, 2});
+             std::optional<EraEntry> reading;
+             return changeEraYears(db, EraEntry{"昭", 1, 2}, reading) == Rewrite::Missing;
          }},
         {"removeEra", "", "SELECT group_concat(tblnen_nengo || tblnen_snen || tblnen_enen) FROM tbl_nengo",
          [](db::Database& db) { return removeEra(db, "昭", std::nullopt) == Rewrite::Missing; }},
