@@ -306,14 +306,16 @@ void 過去登::loadFromFile() {
 // Not every opener writes kana and head into the record (the lists hand
 // over number, name and person only), so what stands there may be another
 // household's: they come from the household row of the screen's number.
-void 過去登::ReadHouseholdOfNumber() {
+// False when the file has no such household.
+bool 過去登::ReadHouseholdOfNumber() {
     ScreenHouseholdKana.clear();
     ScreenHeadName.clear();
     db::Database db;
     const std::optional<records::Household> household = records::findHousehold(db, ScreenHouseholdNo, 0);
-    if (!household) return;
+    if (!household) return false;
     ScreenHouseholdKana = household->tbldnk_namek;
     ScreenHeadName = household->tbldnk_toshug;
+    return true;
 }
 
 // A screen without a household lists nothing, also when the user opens an
@@ -611,8 +613,12 @@ void 過去登::RegisterEntry() {
     if (!ask(kAskRegister)) return;
 
     // The entry and its services are filed under the household's kana as
-    // the file holds it now: the load may not have read it.
-    ReadHouseholdOfNumber();
+    // the file holds it now: the load may not have read it. Without the
+    // household they would be filed under no kana at all.
+    if (!ReadHouseholdOfNumber()) {
+        service_widgets::sayHouseholdMissing(*this);
+        return;
+    }
     const records::DeathRegisterEntry entry = entryFromBoxes();
     db::Database db;
     if (records::registerDeathEntry(db, entry) == records::EntryAdd::AlreadyRegistered) {

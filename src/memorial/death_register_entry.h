@@ -79,7 +79,7 @@ public:
 
 private:
     void buildLayout();
-    void ReadHouseholdOfNumber();
+    bool ReadHouseholdOfNumber();
     void LoadLivingFamily();
     void LoadRegisterNames();
     void LoadGraveMarkers();

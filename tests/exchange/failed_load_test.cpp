@@ -249,6 +249,8 @@ TEST_F(FailedLoadTest, EveryListToPickFromIsReadWhenOpened) {
 // filed, with its services, under the household's kana as the file holds it,
 // both when it starts from a member of the list read again and when it is
 // typed as a blank entry; a later 更新 keeps that kana.
+const QString kHouseholdMissing = QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい");
+
 TEST_F(FailedLoadTest, ARegistrationTakesTheHouseholdKanaTheLoadCouldNotRead) {
     using S = screens::Screen*;
     // As the list screens hand over: number and name, no kana, no head.
@@ -256,12 +258,15 @@ TEST_F(FailedLoadTest, ARegistrationTakesTheHouseholdKanaTheLoadCouldNotRead) {
         HandOverRecord.HouseholdNo = 12;
         HandOverRecord.HouseholdName = QStringLiteral("山田");
     };
-    const auto registerAndCheck = [this](S s, const QString& person) {
+    const auto fillEntry = [](S s) {
         typeDate(s, {"生年元号", "生年", "生年月", "生年日"}, {"昭和", "10", "1", "1"});
         typeDate(s, {"命日元号", "命日年", "命日月", "命日付"}, {"平成", "20", "1", "10"});
         type(s, "frm11_kaimyoug", QStringLiteral("釈一道"));
         type(s, "frm11_kaimyouk", QStringLiteral("シャクイチドウ"));
         if (auto* relationship = child<QComboBox>(s, "frm11_続柄")) relationship->setEditText(QStringLiteral("父"));
+    };
+    const auto registerAndCheck = [this, fillEntry](S s, const QString& person) {
+        fillEntry(s);
         messages_.answers({true, true});
         click(s, "登録");
         EXPECT_EQ(messages_.texts(),
@@ -305,11 +310,30 @@ TEST_F(FailedLoadTest, ARegistrationTakesTheHouseholdKanaTheLoadCouldNotRead) {
                  related->setEditText(QStringLiteral("山田一郎"));
              registerAndCheck(s, QStringLiteral("山田祖父"));
          }},
+        // The household gone from the file by 登録: nothing is filed under no kana.
+        {"過去登", numberAndName,
+         [this, fillEntry](S s) {
+             type(s, "frm11_zoknameg", QStringLiteral("山田祖母"));
+             type(s, "frm11_zoknamek", QStringLiteral("ヤマダソボ"));
+             if (auto* related = child<QComboBox>(s, "frm11_kankeisha"))
+                 related->setEditText(QStringLiteral("山田一郎"));
+             fillEntry(s);
+             sql("DELETE FROM tbl_danka WHERE tbldnk_no1 = 12");
+             messages_.clear();
+             messages_.answers({true});
+             click(s, "登録");
+             EXPECT_EQ(
+                 messages_.texts(),
+                 (std::vector<QString>{QStringLiteral("入力された内容で過去帳の登録をします。内容を確認して下さい。"),
+                                       kHouseholdMissing}));
+             EXPECT_EQ(
+                 scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_kakocho WHERE tblkak_zokunameg = '山田祖母'")).toInt(),
+                 0);
+         }},
     };
     for (const LoadCase& c : cases) run(c);
 }
 
-const QString kHouseholdMissing = QStringLiteral("檀家情報を取得出来ません。DBの整合性を確認して下さい");
 const QString kAskRegister = QStringLiteral("入力された内容で法要を登録します。内容を確認して下さい。");
 
 // A service entered by hand on 法要外, opened from 過去登 whose load could not
