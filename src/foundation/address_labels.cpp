@@ -143,6 +143,10 @@ QString failureText(const printing::LabelSheet& sheet, const QString& unmarked) 
         case printing::JobFailure::PrinterStopped:
             return QStringLiteral("プリンター「%1」が停止しているため、宛名ラベルを印刷しませんでした。").arg(printer) +
                    check;
+        case printing::JobFailure::NoDefaultPrinter:
+            return QStringLiteral("通常使うプリンターが見つからないため、宛名ラベルを印刷しませんでした。") + check;
+        case printing::JobFailure::NoPrintService:
+            return QStringLiteral("印刷サービスに接続できないため、宛名ラベルを印刷しませんでした。") + check;
         default:
             if (printer.isEmpty() && !sheet.pdfFile().isEmpty())
                 return QStringLiteral("宛名ラベルをPDFファイルに出力できませんでした。\n") + sheet.pdfFile();
@@ -158,6 +162,12 @@ void EndLabelJob(const QString& unmarked) {
         messages::exclamation(kTitle, failureText(*ended, unmarked));
         return;
     }
+    // Held jobs print only once released: without a word nobody would.
+    if (ended->held())
+        messages::exclamation(kTitle,
+                              QStringLiteral("宛名ラベルをプリンター「%1」に送りましたが、印刷は保留されています。"
+                                             "プリンターで保留を解除して下さい")
+                                  .arg(ended->printerName()));
     if (ended->printerName().isEmpty() && !ended->pdfFile().isEmpty())
         messages::exclamation(
             kTitle, QStringLiteral("プリンターが設定されていないため、宛名ラベルをPDFファイルに出力しました。\n") +

@@ -285,26 +285,52 @@ TEST_F(AddressLabelsTest, AFailedJobIsReportedAndNoRowCountsAsLabelled) {
 
 // A job on the default printer counts as printed only when the print system
 // took it whole; otherwise the user is told why, naming the printer, and no
-// row counts as labelled. A stopped printer is not sent anything.
+// row counts as labelled. A stopped or missing printer is not sent anything,
+// and no PDF is written in its place. A held job counts, and the user hears
+// that it waits to be released.
 TEST_F(AddressLabelsTest, APrinterJobCountsOnlyWhenThePrintSystemTookItWhole) {
+    using Missing = printing::Destination::Missing;
     struct Case {
         const char* name;
         printing::JobAnswer answer;
-        bool stopped;
+        printing::Destination printer;
         bool fullTemporaryFolder;
         size_t jobsSent;
+        bool taken;
         QString message;  // %1: what is left unmarked
     };
     const QString spool = QDir(dir()).absoluteFilePath("spool.pdf");
+    const printing::Destination labels{"labels", false};
     const std::vector<Case> cases = {
-        {"taken", printing::JobAnswer::Taken, false, false, 1, {}},
-        {"refused", printing::JobAnswer::Refused, false, false, 1,
+        {"taken", printing::JobAnswer::Taken, labels, false, 1, true, {}},
+        {"held", printing::JobAnswer::Held, labels, false, 1, true,
+         "宛名ラベルをプリンター「labels」に送りましたが、印刷は保留されています。プリンターで保留を解除して下さい"},
+        {"refused", printing::JobAnswer::Refused, labels, false, 1, false,
          "プリンター「labels」が宛名ラベルの印刷を受け付けませんでした。%1プリンターを確認して下さい"},
-        {"cut", printing::JobAnswer::Cut, false, false, 1,
+        {"cut", printing::JobAnswer::Cut, labels, false, 1, false,
          "宛名ラベルをプリンター「labels」に送り切れず、印刷を取り消しました。%1プリンターを確認して下さい"},
-        {"stopped with an error", printing::JobAnswer::Taken, true, false, 0,
+        {"stopped with an error",
+         printing::JobAnswer::Taken,
+         {"labels", true},
+         false,
+         0,
+         false,
          "プリンター「labels」が停止しているため、宛名ラベルを印刷しませんでした。%1プリンターを確認して下さい"},
-        {"temporary folder full", printing::JobAnswer::Taken, false, true, 0,
+        {"no default printer",
+         printing::JobAnswer::Taken,
+         {{}, false, Missing::Default},
+         false,
+         0,
+         false,
+         "通常使うプリンターが見つからないため、宛名ラベルを印刷しませんでした。%1プリンターを確認して下さい"},
+        {"print service down",
+         printing::JobAnswer::Taken,
+         {{}, false, Missing::PrintService},
+         false,
+         0,
+         false,
+         "印刷サービスに接続できないため、宛名ラベルを印刷しませんでした。%1プリンターを確認して下さい"},
+        {"temporary folder full", printing::JobAnswer::Taken, labels, true, 0, false,
          "宛名ラベルのファイルを書き込めませんでした。ディスクの空きを確認して下さい\n" + spool},
     };
     household(1);
@@ -316,7 +342,7 @@ TEST_F(AddressLabelsTest, APrinterJobCountsOnlyWhenThePrintSystemTookItWhole) {
             SCOPED_TRACE(std::string(c.name) + (kind == kServices ? " services" : " fees"));
             printing::PrintSystemDouble system;
             system.answer = c.answer;
-            system.destination.stopped = c.stopped;
+            system.destination = c.printer;
             std::optional<printing::LabelSheetOverride> fullFolder;
             if (c.fullTemporaryFolder) {
                 ASSERT_TRUE(QFile::link("/dev/full", spool));
@@ -327,12 +353,12 @@ TEST_F(AddressLabelsTest, APrinterJobCountsOnlyWhenThePrintSystemTookItWhole) {
             const PrintedLabels printed = PrintAddressLabels(start_, end_, kind);
 
             EXPECT_EQ(system.jobs.size(), c.jobsSent);
-            EXPECT_EQ(printed.succeeded, c.message.isEmpty());
-            const bool taken = c.message.isEmpty();
+            EXPECT_EQ(printed.succeeded, c.taken);
+            const bool taken = c.taken;
             EXPECT_EQ(printed.services.size(), taken && kind == kServices ? 1u : 0u);
             EXPECT_EQ(printed.plots.size(), taken && kind == kFees ? 1u : 0u);
             std::vector<QString> expected;
-            if (!taken)
+            if (!c.message.isEmpty())
                 expected.push_back(c.message.contains("%1")
                                        ? c.message.arg(kind == kServices ? "法要は通知済みにしていません。" : "")
                                        : c.message);

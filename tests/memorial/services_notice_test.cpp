@@ -1,3 +1,4 @@
+#include <cups/cups.h>
 #include <hand_over_record.h>
 #include <notice_list.h>
 #include <printing/label_sheet.h>
@@ -160,24 +161,45 @@ TEST_F(NoticeRunTest, APrinterThatFailsMarksNothing) {
 
 // Thirteen services, two sheets, on the default printer: they are marked
 // noticed exactly when the print system took the whole job; otherwise the user
-// hears which printer and that none was marked, and none is.
+// hears which printer and that none was marked, and none is. A printer set up
+// but not found gets no PDF in its place, which would count as printed.
 TEST_F(NoticeRunTest, ServicesAreMarkedOnlyWhenThePrintSystemTookTheWholeJob) {
+    using Missing = printing::Destination::Missing;
     struct Case {
         const char* name;
         printing::JobAnswer answer;
-        bool stopped;
+        printing::Destination printer;
+        bool marked;
         QString message;
     };
+    const printing::Destination labels{"labels", false};
     const std::vector<Case> cases = {
-        {"taken", printing::JobAnswer::Taken, false, {}},
-        {"refused", printing::JobAnswer::Refused, false,
+        {"taken", printing::JobAnswer::Taken, labels, true, {}},
+        {"held", printing::JobAnswer::Held, labels, true,
+         "宛名ラベルをプリンター「labels」に送りましたが、印刷は保留されています。プリンターで保留を解除して下さい"},
+        {"refused", printing::JobAnswer::Refused, labels, false,
          "プリンター「labels」が宛名ラベルの印刷を受け付けませんでした。法要は通知済みにしていません。"
          "プリンターを確認して下さい"},
-        {"cut", printing::JobAnswer::Cut, false,
+        {"cut", printing::JobAnswer::Cut, labels, false,
          "宛名ラベルをプリンター「labels」に送り切れず、印刷を取り消しました。法要は通知済みにしていません。"
          "プリンターを確認して下さい"},
-        {"stopped with an error", printing::JobAnswer::Taken, true,
+        {"stopped with an error",
+         printing::JobAnswer::Taken,
+         {"labels", true},
+         false,
          "プリンター「labels」が停止しているため、宛名ラベルを印刷しませんでした。法要は通知済みにしていません。"
+         "プリンターを確認して下さい"},
+        {"default printer gone",
+         printing::JobAnswer::Taken,
+         {{}, false, Missing::Default},
+         false,
+         "通常使うプリンターが見つからないため、宛名ラベルを印刷しませんでした。法要は通知済みにしていません。"
+         "プリンターを確認して下さい"},
+        {"print service down",
+         printing::JobAnswer::Taken,
+         {{}, false, Missing::PrintService},
+         false,
+         "印刷サービスに接続できないため、宛名ラベルを印刷しませんでした。法要は通知済みにしていません。"
          "プリンターを確認して下さい"},
     };
     for (const Case& c : cases) {
@@ -187,7 +209,7 @@ TEST_F(NoticeRunTest, ServicesAreMarkedOnlyWhenThePrintSystemTookTheWholeJob) {
             service(due(qint16(1 + i % 6), QStringLiteral("故人%1").arg(i), start_.addDays(i)));
         printing::PrintSystemDouble system;
         system.answer = c.answer;
-        system.destination.stopped = c.stopped;
+        system.destination = c.printer;
 
         法要通* s = open();
         ASSERT_NE(s, nullptr);
@@ -196,21 +218,85 @@ TEST_F(NoticeRunTest, ServicesAreMarkedOnlyWhenThePrintSystemTookTheWholeJob) {
         s->通知->click();
 
         EXPECT_EQ(messages_.texts(), c.message.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.message});
-        EXPECT_EQ(noticed().size(), c.message.isEmpty() ? 13 : 0);
-        EXPECT_EQ(system.jobs.size(), c.stopped ? 0u : 1u);
+        EXPECT_EQ(noticed().size(), c.marked ? 13 : 0);
+        EXPECT_EQ(system.jobs.size(), c.printer.name.isEmpty() || c.printer.stopped ? 0u : 1u);
+        EXPECT_TRUE(QDir(dir()).entryList({"*.pdf"}).isEmpty());
         resetScreens();
         registerServiceScreens();
     }
 }
 
+// Points the print system's client at server while it exists, as an office
+// machine set up for a print server does.
+class PrintServer {
+public:
+    explicit PrintServer(const QString& server)
+        : had_(qEnvironmentVariableIsSet("CUPS_SERVER")), previous_(qgetenv("CUPS_SERVER")) {
+        qputenv("CUPS_SERVER", server.toUtf8());
+        cupsSetServer(nullptr);  // read CUPS_SERVER again
+    }
+    ~PrintServer() {
+        if (had_)
+            qputenv("CUPS_SERVER", previous_);
+        else
+            qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    PrintServer(const PrintServer&) = delete;
+    PrintServer& operator=(const PrintServer&) = delete;
+
+private:
+    bool had_;
+    QByteArray previous_;
+};
+
+// The print server this machine is set up for does not run: the notice run
+// says so and marks nothing. A PDF in the folder in place of the printer would
+// count as printed while the user waits for paper.
+TEST_F(NoticeRunTest, APrintServerThatDoesNotAnswerGetsNoPdfAndNothingIsMarked) {
+    for (int i = 0; i < 13; ++i) service(due(qint16(1 + i % 6), QStringLiteral("故人%1").arg(i), start_.addDays(i)));
+    const PrintServer down(QDir(dir()).absoluteFilePath(QStringLiteral("no-scheduler.sock")));
+
+    法要通* s = open();
+    ASSERT_NE(s, nullptr);
+    accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+    messages_.clear();
+    s->通知->click();
+
+    EXPECT_EQ(messages_.texts(),
+              (std::vector<QString>{"印刷サービスに接続できないため、宛名ラベルを印刷しませんでした。"
+                                    "法要は通知済みにしていません。プリンターを確認して下さい"}));
+    EXPECT_TRUE(noticed().isEmpty());
+    EXPECT_TRUE(QDir(dir()).entryList({"*.pdf"}).isEmpty());
+}
+
 // Tried on the print system CUPS_SERVER names (never in the ordinary run):
 // the notice run on its default queue, whatever state it is in, marks the
-// services exactly when the queue can take the job.
+// services exactly when the queue can take the job; a queue that holds its
+// jobs takes it, and the user hears it is held. With no default queue, or no
+// scheduler answering, nothing is marked.
 TEST_F(NoticeRunTest, OnTheRealDefaultPrinter) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) GTEST_SKIP() << "no print system of one's own (CUPS_SERVER)";
     for (int i = 0; i < 13; ++i) service(due(qint16(1 + i % 6), QStringLiteral("故人%1").arg(i), start_.addDays(i)));
     const printing::Destination printer = printing::printSystem().defaultDestination();
-    ASSERT_FALSE(printer.name.isEmpty()) << "the print system has no default destination";
+    if (printer.name.isEmpty()) {
+        ASSERT_NE(printer.missing, printing::Destination::Missing::Nothing) << "a scheduler without printers";
+        法要通* s = open();
+        ASSERT_NE(s, nullptr);
+        accept(s, QStringLiteral("2030/04/01"), QStringLiteral("2030/04/30"));
+        messages_.clear();
+        s->通知->click();
+        for (const QString& text : messages_.texts()) std::cout << "  message: " << text.toStdString() << "\n";
+        EXPECT_EQ(messages_.texts().size(), 1u);
+        EXPECT_TRUE(noticed().isEmpty());
+        return;
+    }
+    bool holds = false;
+    if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.name.toUtf8().constData(), nullptr)) {
+        const char* hold = cupsGetOption("job-hold-until", dest->num_options, dest->options);
+        holds = hold && qstrcmp(hold, "no-hold") != 0;
+        cupsFreeDests(1, dest);
+    }
     QProcess lpstat;
     QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
     english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -232,7 +318,7 @@ TEST_F(NoticeRunTest, OnTheRealDefaultPrinter) {
         EXPECT_EQ(messages_.texts().size(), 1u);
         EXPECT_TRUE(noticed().isEmpty());
     } else {
-        EXPECT_TRUE(messages_.texts().empty());
+        EXPECT_EQ(messages_.texts().size(), holds ? 1u : 0u);
         EXPECT_EQ(noticed().size(), 13);
     }
 }

@@ -189,24 +189,49 @@ TEST_F(LabelSheetTest, APrinterJobHandsTheWholePdfToTheDefaultPrinterWithTheShee
 }
 
 // A job counts as printed only when the print system took it whole: a
-// refusal, a cut upload, a stopped printer or a spool file the disk could not
-// take fail the job and say why; nothing of it stays behind.
+// refusal, a cut upload, a stopped or missing printer or a spool file the disk
+// could not take fail the job and say why; nothing of it stays behind. A job
+// the queue holds was taken whole, and says it is held.
 TEST_F(LabelSheetTest, AJobThePrintSystemDidNotTakeWholeFails) {
+    using Missing = printing::Destination::Missing;
     struct Case {
         const char* name;
         printing::JobAnswer answer;
-        bool stopped;
+        printing::Destination printer;
         bool fullDisk;
         printing::JobFailure failure;
         size_t jobsSent;
+        bool held;
     };
+    const printing::Destination labels{"labels", false};
     const std::vector<Case> cases = {
-        {"taken", printing::JobAnswer::Taken, false, false, printing::JobFailure::None, 1},
-        {"refused", printing::JobAnswer::Refused, false, false, printing::JobFailure::Refused, 1},
-        {"cut", printing::JobAnswer::Cut, false, false, printing::JobFailure::Cut, 1},
-        {"stopped with an error", printing::JobAnswer::Taken, true, false, printing::JobFailure::PrinterStopped, 0},
-        {"spool file on a full disk", printing::JobAnswer::Taken, false, true, printing::JobFailure::NotWrittenWhole,
-         0},
+        {"taken", printing::JobAnswer::Taken, labels, false, printing::JobFailure::None, 1, false},
+        {"held by the queue", printing::JobAnswer::Held, labels, false, printing::JobFailure::None, 1, true},
+        {"refused", printing::JobAnswer::Refused, labels, false, printing::JobFailure::Refused, 1, false},
+        {"cut", printing::JobAnswer::Cut, labels, false, printing::JobFailure::Cut, 1, false},
+        {"stopped with an error",
+         printing::JobAnswer::Taken,
+         {"labels", true},
+         false,
+         printing::JobFailure::PrinterStopped,
+         0,
+         false},
+        {"no default among the printers",
+         printing::JobAnswer::Taken,
+         {{}, false, Missing::Default},
+         false,
+         printing::JobFailure::NoDefaultPrinter,
+         0,
+         false},
+        {"print service not answering",
+         printing::JobAnswer::Taken,
+         {{}, false, Missing::PrintService},
+         false,
+         printing::JobFailure::NoPrintService,
+         0,
+         false},
+        {"spool file on a full disk", printing::JobAnswer::Taken, labels, true, printing::JobFailure::NotWrittenWhole,
+         0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,15 +241,41 @@ TEST_F(LabelSheetTest, AJobThePrintSystemDidNotTakeWholeFails) {
         if (c.fullDisk) {
             ASSERT_TRUE(QFile::link("/dev/full", spool));
         }
-        auto sheet = printing::printerLabelSheet(system, {"labels", c.stopped}, spool);
+        auto sheet = printing::printerLabelSheet(system, c.printer, spool);
         for (int k = 0; k < 12; ++k) sheet->text(25.0, 26.6 + 20 * k, QString("ラベル%1").arg(k), 10);
         EXPECT_EQ(sheet->end(), c.failure == printing::JobFailure::None);
         EXPECT_EQ(sheet->failure(), c.failure);
-        EXPECT_EQ(sheet->printerName(), "labels");
+        EXPECT_EQ(sheet->held(), c.held);
+        EXPECT_EQ(sheet->printerName(), c.printer.name);
         EXPECT_EQ(system.jobs.size(), c.jobsSent);
         for (const printing::PrintSystemDouble::Job& job : system.jobs) EXPECT_TRUE(job.document.startsWith("%PDF"));
         EXPECT_FALSE(QFileInfo(spool).isSymLink() || QFileInfo::exists(spool));
     }
+}
+
+// Only a machine without any printer gets the PDF in the current folder: when
+// printers are set up but the default is gone, or the print service set up
+// does not answer, the job fails without a file, as the user expects paper.
+TEST_F(LabelSheetTest, APrinterSetUpButNotFoundGetsNoPdfInItsPlace) {
+    using Missing = printing::Destination::Missing;
+    const std::pair<Missing, printing::JobFailure> cases[] = {
+        {Missing::Default, printing::JobFailure::NoDefaultPrinter},
+        {Missing::PrintService, printing::JobFailure::NoPrintService},
+    };
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    for (const auto& [missing, failure] : cases) {
+        SCOPED_TRACE(int(missing));
+        printing::PrintSystemDouble system;
+        system.destination = {{}, false, missing};
+        auto sheet = printing::defaultLabelSheet(system);
+        sheet->text(25.0, 26.6, "〒123-4567", 10);
+        EXPECT_FALSE(sheet->end());
+        EXPECT_EQ(sheet->failure(), failure);
+        EXPECT_TRUE(system.jobs.empty());
+        EXPECT_TRUE(QDir(dir_.path()).entryList({"*.pdf"}).isEmpty()) << "no PDF stands in for a printer set up";
+    }
+    QDir::setCurrent(previous);
 }
 
 TEST_F(LabelSheetTest, AJobInTheSameSecondKeepsTheFirstOnesFile) {

@@ -131,8 +131,10 @@ public:
     PrinterSheet(PrintSystem& system, const Destination& printer, const QString& spoolFile,
                  std::unique_ptr<QTemporaryDir> spoolFolder)
         : system_(system), printer_(printer), spoolFolder_(std::move(spoolFolder)) {
-        // A stopped printer would keep the job waiting: nothing is written.
-        if (!printer_.stopped) pdf_ = std::make_unique<PdfSheet>(spoolFile);
+        // A stopped printer would keep the job waiting, and a missing one
+        // cannot take it: nothing is written.
+        if (!printer_.stopped && printer_.missing == Destination::Missing::Nothing)
+            pdf_ = std::make_unique<PdfSheet>(spoolFile);
     }
 
     void text(double xMm, double yMm, const QString& text, double points) override {
@@ -154,16 +156,30 @@ public:
     }
 
     JobFailure failure() const override { return failure_; }
+    bool held() const override { return held_; }
     QString pdfFile() const override { return pdf_ ? pdf_->pdfFile() : QString(); }
     QString printerName() const override { return printer_.name; }
 
 private:
     JobFailure send() {
-        if (!pdf_) return JobFailure::PrinterStopped;
+        if (!pdf_) {
+            switch (printer_.missing) {
+                case Destination::Missing::Default:
+                    return JobFailure::NoDefaultPrinter;
+                case Destination::Missing::PrintService:
+                    return JobFailure::NoPrintService;
+                case Destination::Missing::Nothing:
+                    break;
+            }
+            return JobFailure::PrinterStopped;
+        }
         // A spool file that could not even be made is no more written whole
         // than one cut short: either way the temporary folder is the cause.
         if (!pdf_->end()) return JobFailure::NotWrittenWhole;
         switch (system_.print(printer_.name, pdf_->pdfFile(), kDocName, labelSheetOptions())) {
+            case JobAnswer::Held:
+                held_ = true;
+                return JobFailure::None;
             case JobAnswer::Taken:
                 return JobFailure::None;
             case JobAnswer::Refused:
@@ -179,6 +195,7 @@ private:
     std::unique_ptr<QTemporaryDir> spoolFolder_;  // declared first: outlives the file in it
     std::unique_ptr<PdfSheet> pdf_;
     JobFailure failure_ = JobFailure::Failed;
+    bool held_ = false;
     bool ended_ = false;
 };
 
@@ -191,7 +208,8 @@ std::unique_ptr<LabelSheet> openLabelSheet() {
 
 std::unique_ptr<LabelSheet> defaultLabelSheet(PrintSystem& system) {
     const Destination printer = system.defaultDestination();
-    if (printer.name.isEmpty()) return pdfLabelSheet(fallbackPdfPath(QDir::currentPath()));
+    if (printer.name.isEmpty() && printer.missing == Destination::Missing::Nothing)
+        return pdfLabelSheet(fallbackPdfPath(QDir::currentPath()));
     auto folder = std::make_unique<QTemporaryDir>();
     const QString spool =
         folder->isValid() ? folder->filePath(QStringLiteral("宛名ラベル.pdf")) : fallbackPdfPath(QDir::tempPath());

@@ -12,11 +12,13 @@ namespace printing {
 // Why a job did not print.
 enum class JobFailure {
     None,
-    Failed,           // the job could not start, or was cancelled
-    NotWrittenWhole,  // its PDF file could not be written whole (a full disk, a lost drive)
-    Refused,          // the print system made no job of it
-    Cut,              // the print system did not get the whole document
-    PrinterStopped,   // the print system reports the printer stopped: nothing was sent
+    Failed,            // the job could not start, or was cancelled
+    NotWrittenWhole,   // its PDF file could not be written whole (a full disk, a lost drive)
+    Refused,           // the print system made no job of it
+    Cut,               // the print system did not get the whole document
+    PrinterStopped,    // the print system reports the printer stopped: nothing was sent
+    NoDefaultPrinter,  // printers are set up, but none is the default (or it is gone): nothing was sent
+    NoPrintService,    // the print service set up does not answer: nothing was sent
 };
 
 // A print job of A4 portrait pages on which texts are placed in millimetres.
@@ -48,6 +50,9 @@ public:
     virtual bool end() = 0;
     // After a failed end(): why.
     virtual JobFailure failure() const { return JobFailure::Failed; }
+    // After a successful end(): the print system took the job whole but
+    // holds it until someone releases it at the printer.
+    virtual bool held() const { return false; }
     // The PDF file the job writes, as an absolute path: in place of a
     // printer, or the one a printer job hands to the print system (removed
     // when the job ends); empty when the job writes none.
@@ -62,14 +67,15 @@ public:
 std::unique_ptr<LabelSheet> openLabelSheet();
 
 // A job on the print system's default destination, asked for when the job
-// opens; with no destination (none set up) a PDF file in the current folder
-// named like "宛名ラベル_20240131_093000.pdf".
+// opens; with no printer set up at all a PDF file in the current folder
+// named like "宛名ラベル_20240131_093000.pdf". A default that is missing
+// although printing is set up fails the job without sending anything.
 std::unique_ptr<LabelSheet> defaultLabelSheet(PrintSystem& system = printSystem());
 
 // A job on printer: the sheets are written as a PDF to spoolFile (replacing a
 // file already there) and handed to the print system by end(), with
-// labelSheetOptions(). A stopped printer gets nothing. The file is removed
-// when the job ends.
+// labelSheetOptions(). A stopped or missing printer gets nothing. The file
+// is removed when the job ends.
 std::unique_ptr<LabelSheet> printerLabelSheet(PrintSystem& system, const Destination& printer,
                                               const QString& spoolFile);
 

@@ -17,7 +17,7 @@ class CupsPrintSystem : public PrintSystem {
 public:
     Destination defaultDestination() override {
         cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-        if (!dest) return {};
+        if (!dest) return withoutDefault();
         Destination out;
         out.name = QString::fromUtf8(dest->name);
         const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
@@ -46,12 +46,51 @@ public:
         cupsFreeOptions(count, given);
         if (job == 0) return JobAnswer::Refused;
 
-        if (send(name, job, docName, document)) return JobAnswer::Taken;
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        return JobAnswer::Cut;
+        if (!send(name, job, docName, document)) {
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+            return JobAnswer::Cut;
+        }
+        return held(name, job) ? JobAnswer::Held : JobAnswer::Taken;
     }
 
 private:
+    // The library answers "no default" alike when the scheduler has none and
+    // when it cannot be reached, so the scheduler is asked again.
+    static Destination withoutDefault() {
+        Destination none;
+        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
+        if (!http) {
+            if (printServiceSetUp()) none.missing = Destination::Missing::PrintService;
+            return none;
+        }
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(http, &dests);
+        cupsFreeDests(count, dests);
+        httpClose(http);
+        if (count > 0) none.missing = Destination::Missing::Default;
+        return none;
+    }
+
+    // The library falls back to localhost on the standard port when nothing
+    // names a scheduler and the machine's own socket is absent: a machine
+    // without a print service. Anything else was set up by someone.
+    static bool printServiceSetUp() {
+        constexpr int kStandardPort = 631;
+        return !qEnvironmentVariableIsEmpty("CUPS_SERVER") || qstrcmp(cupsServer(), "localhost") != 0 ||
+               ippPort() != kStandardPort;
+    }
+
+    // A queue whose default holds every job keeps it until someone releases it.
+    static bool held(const QByteArray& printer, int job) {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+        bool isHeld = false;
+        for (int i = 0; i < count; ++i)
+            if (jobs[i].id == job) isHeld = jobs[i].state == IPP_JSTATE_HELD;
+        cupsFreeJobs(count, jobs);
+        return isHeld;
+    }
+
     // True only when the scheduler confirmed the whole document.
     static bool send(const QByteArray& printer, int job, const QByteArray& docName, const QByteArray& document) {
         if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), job, docName.constData(), CUPS_FORMAT_PDF, 1) !=

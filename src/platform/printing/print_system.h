@@ -19,15 +19,25 @@ const JobOptions& labelSheetOptions();
 
 // The default destination as the print system reports it before a job.
 struct Destination {
-    QString name;  // empty: no printer is set up
+    QString name;  // empty: no printer (see missing)
     // Stopped: an error (a missing backend) or someone paused it. A job
     // would only wait in its queue, so none is sent.
     bool stopped = false;
+    // Why there is no name although printing is set up. Then no PDF stands
+    // in for the printer: the user expects paper, and a notice run would
+    // mark its rows as if it had been printed.
+    enum class Missing {
+        Nothing,       // no name: no printer is set up at all
+        Default,       // the print system has printers, but no default that exists
+        PrintService,  // a print service is set up but does not answer
+    };
+    Missing missing = Missing::Nothing;
 };
 
 // The print system's answer to a job.
 enum class JobAnswer {
     Taken,    // the whole document is in the print system's hands
+    Held,     // taken whole, but the queue holds it until someone releases it
     Refused,  // no job was made (the queue rejects jobs, the printer is gone)
     Cut,      // the document did not reach the job whole; the job was cancelled
 };
