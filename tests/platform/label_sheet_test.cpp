@@ -116,6 +116,22 @@ TEST_F(LabelSheetTest, AFailedOrAbandonedJobLeavesNoFile) {
         abandoned->text(25.0, 26.6, "〒123-4567", 10);
     }
     EXPECT_FALSE(QFileInfo::exists(path("abandoned.pdf")));
+
+    // A printer job broken off after a sheet was rendered: the printer gets
+    // none of it, and its spool file and folder are gone.
+    printing::PrintSystemDouble system;
+    QString spool;
+    {
+        auto abandoned = printing::defaultLabelSheet(system);
+        spool = abandoned->pdfFile();
+        abandoned->text(25.0, 26.6, "〒123-4567", 10);
+        abandoned->newPage();
+        abandoned->text(25.0, 26.6, "二枚目", 10);
+        EXPECT_TRUE(QFileInfo::exists(spool));
+    }
+    EXPECT_TRUE(system.jobs.empty());
+    EXPECT_FALSE(QFileInfo::exists(spool));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(spool).path()));
 }
 
 TEST_F(LabelSheetTest, WithoutAPrinterTheJobIsATimeStampedPdfInTheCurrentFolder) {
