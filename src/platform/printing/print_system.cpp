@@ -65,9 +65,17 @@ private:
         }
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(http, &dests);
+        // A scheduler without printers answers "not found"; one that answers
+        // with another error has not said that no printer is set up.
+        const ipp_status_t answer = cupsLastError();
+        const bool listed =
+            count > 0 || answer <= IPP_STATUS_OK_EVENTS_COMPLETE || answer == IPP_STATUS_ERROR_NOT_FOUND;
         cupsFreeDests(count, dests);
         httpClose(http);
-        if (count > 0) none.missing = Destination::Missing::Default;
+        if (!listed)
+            none.missing = Destination::Missing::PrintService;
+        else if (count > 0)
+            none.missing = Destination::Missing::Default;
         return none;
     }
 
