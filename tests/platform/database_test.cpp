@@ -520,6 +520,17 @@ std::string householdInFile(const QString& path) {
         .toStdString();
 }
 
+// Household 7's address stored through the layer, as a screen's 更新 does.
+void storeAddress(const QString& address) {
+    Database db;
+    IndexedTable table(db, "tbl_danka", "idxdnk_no");
+    table.seek("=", {7, 0});
+    ASSERT_FALSE(table.noMatch());
+    table.edit();
+    table.setValue("tbldnk_jyusho1", address);
+    table.update();
+}
+
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -593,15 +604,7 @@ TEST_P(WrittenOverTest, TheFileInPlaceIsTheOneReadAndWritten) {
         }
     } else {
         EXPECT_EQ(look(), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
-        {
-            Database db;
-            IndexedTable table(db, "tbl_danka", "idxdnk_no");
-            table.seek("=", {7, 0});
-            ASSERT_FALSE(table.noMatch());
-            table.edit();
-            table.setValue("tbldnk_jyusho1", "北烏山");
-            table.update();
-        }
+        storeAddress("北烏山");
         EXPECT_EQ(householdInFile(dbPath()), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|北烏山");
     }
 
@@ -613,6 +616,71 @@ INSTANTIATE_TEST_SUITE_P(Files, WrittenOverTest,
                          ::testing::Values(OtherFile::AnotherProgram, OtherFile::ColumnsReversed,
                                            OtherFile::ColumnsReversedSameCookie, OtherFile::Utf16),
                          [](const ::testing::TestParamInfo<OtherFile>& info) { return otherFileName(info.param); });
+
+// The bytes of `bytes` once another program has run `statement` on them,
+// as a copy of the file changed elsewhere.
+QByteArray changedCopy(const QString& path, const QByteArray& bytes, const QString& statement) {
+    const QString copy = path + ".copy";
+    QFile::remove(copy);
+    writeInPlace(copy, bytes);
+    sqlite3* other = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, statement.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    return bytesOf(copy);
+}
+
+// Two copies of one file, each changed once elsewhere, have the same change
+// counter, by which SQLite tells whether the pages it keeps are still the
+// file's: the one written over the other in place is read and written as
+// it holds, not as the pages of the one before.
+TEST_F(OpeningTest, ACopyWithTheSameChangeCounterWrittenOverInPlaceIsTheOneReadAndWritten) {
+    sql(kOneHousehold.arg("山田"));
+    const QByteArray good = bytesOf(dbPath());
+    const QByteArray one = changedCopy(dbPath(), good, "UPDATE tbl_danka SET tbldnk_nameg = '鈴木'");
+    const QByteArray other = changedCopy(dbPath(), good, "UPDATE tbl_danka SET tbldnk_nameg = '佐藤'");
+    ASSERT_EQ(one.mid(24, 16), other.mid(24, 16)) << "the copies differ in what SQLite checks";
+    const auto look = [] {
+        Database db;
+        IndexedTable table(db, "tbl_danka", "idxdnk_no");
+        table.seek("=", {7, 0});
+        return householdLine(table.row());
+    };
+    writeInPlace(dbPath(), one);
+    EXPECT_EQ(look(), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
+    writeInPlace(dbPath(), other);
+    EXPECT_EQ(look(), "7|0|佐藤|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
+    storeAddress("北烏山");
+    EXPECT_EQ(householdInFile(dbPath()), "7|0|佐藤|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|北烏山");
+    EXPECT_EQ(columnInFile(dbPath(), "PRAGMA integrity_check"), QStringList{"ok"});
+}
+
+// Another program may set the file to keep its changes in a write-ahead log
+// beside it, at start or while the connection is kept: a save still goes
+// into "Vesmora.mdb" itself, so that a copy of the file alone holds it.
+TEST_F(OpeningTest, AFileSetToAWriteAheadLogTakesEverySaveIntoItself) {
+    sql(kOneHousehold.arg("山田"));
+    const auto setByAnother = [this] {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dbPath()).constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        ASSERT_EQ(bytesOf(dbPath()).at(18), 2);
+    };
+    const QString copy = dir() + "/copy.mdb";
+    for (const char* when : {"at start", "while kept"}) {
+        SCOPED_TRACE(when);
+        if (QByteArrayView(when) == "at start") Database::releaseCachedConnection();
+        setByAnother();
+        Database db;
+        db.execute("UPDATE tbl_danka SET tbldnk_tel = ?", {when});
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(dbPath(), copy));
+        EXPECT_EQ(columnInFile(copy, "SELECT tbldnk_tel FROM tbl_danka"), QStringList{when});
+        EXPECT_FALSE(QFile::exists(dbPath() + "-wal"));
+        EXPECT_EQ(bytesOf(dbPath()).at(18), 1);
+    }
+}
 
 TEST_F(OpeningTest, FileLockedByAnotherProgramIsReportedAfterAShortWait) {
     sqlite3* other = nullptr;

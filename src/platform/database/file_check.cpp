@@ -77,6 +77,7 @@ bool readHeader(sqlite3* handle, Header& out) {
     out.changeCounter = bigEndian(bytes + 24);
     out.schemaCookie = bigEndian(bytes + 40);
     out.textEncoding = bigEndian(bytes + 56);
+    out.writeAheadLog = bytes[18] == 2 || bytes[19] == 2;
     return true;
 }
 

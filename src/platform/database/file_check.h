@@ -13,6 +13,9 @@ struct Header {
     quint32 changeCounter = 0;
     quint32 schemaCookie = 0;
     quint32 textEncoding = 0;  // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
+    // Whether the file keeps its changes in a write-ahead log beside it
+    // (which another program can set on the file) rather than in place.
+    bool writeAheadLog = false;
     bool operator==(const Header&) const = default;
 };
 
