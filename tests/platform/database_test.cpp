@@ -682,6 +682,64 @@ TEST_F(OpeningTest, AFileSetToAWriteAheadLogTakesEverySaveIntoItself) {
     }
 }
 
+// A write that did not finish leaves its journal beside the file, which
+// SQLite plays back at the next read: the file's own is played back, at
+// start and while the connection is kept; one of another file (the register
+// as it was, put back beside the journal of the one that broke off) is
+// refused with its own message, the file and the journal left as they are.
+TEST_F(OpeningTest, AJournalLeftBesideTheFileIsPlayedBackOnlyIntoItsOwnFile) {
+    {
+        Database db;
+        db::Transaction transaction(db);
+        for (int no = 1; no <= 300; ++no)
+            db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg) VALUES (?, 0, ?)",
+                       {no, QString("檀家%1").arg(no)});
+        transaction.commit();
+    }
+    const QByteArray putBack = bytesOf(dbPath());
+    sql("UPDATE tbl_danka SET tbldnk_tel = '1'");
+    // The write that breaks off: its pages spill into the file before its end.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dbPath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA cache_size = 2; BEGIN; "
+                           "UPDATE tbl_danka SET tbldnk_bikou = printf('%.500c', 'x'), tbldnk_tel = '2'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString journal = dbPath() + "-journal";
+    const QByteArray brokenOff = bytesOf(dbPath());
+    const QByteArray itsJournal = bytesOf(journal);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_NE(brokenOff, bytesOf(dbPath())) << "nothing of the write reached the file";
+
+    const auto telephones = [] {
+        Database db;
+        return db.scalar("SELECT group_concat(DISTINCT tbldnk_tel) FROM tbl_danka").toString().toStdString();
+    };
+    for (const char* when : {"at start", "while kept"}) {
+        SCOPED_TRACE(when);
+        if (QByteArrayView(when) == "at start") Database::releaseCachedConnection();
+        writeInPlace(dbPath(), putBack);
+        writeInPlace(journal, itsJournal);
+        try {
+            ADD_FAILURE() << "read as " << telephones();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), db::messages::journalOfAnotherFile(dir())) << e.message().toStdString();
+        }
+        EXPECT_EQ(bytesOf(dbPath()), putBack);
+        EXPECT_EQ(bytesOf(journal), itsJournal);
+        ASSERT_TRUE(QFile::remove(journal));
+        EXPECT_EQ(telephones(), "");
+
+        writeInPlace(dbPath(), brokenOff);
+        writeInPlace(journal, itsJournal);
+        EXPECT_EQ(telephones(), "1");
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(columnInFile(dbPath(), "PRAGMA integrity_check"), QStringList{"ok"});
+    }
+}
+
 TEST_F(OpeningTest, FileLockedByAnotherProgramIsReportedAfterAShortWait) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);

@@ -36,10 +36,12 @@ struct Place {
     QString dir;
     QString path;
     QByteArray native;
+    QByteArray journal;
     void set(const QString& folder) {
         dir = folder;
         path = QDir(dir).absoluteFilePath(Database::fileName());
         native = QFile::encodeName(path);
+        journal = native + "-journal";
     }
 };
 
@@ -145,6 +147,15 @@ QString lockedFile(const QString& folder) {
         .arg(QDir::toNativeSeparators(folder));
 }
 
+QString journalOfAnotherFile(const QString& folder) {
+    return QStringLiteral(
+               "データベースファイル「Vesmora.mdb」の横に、別のファイルの書き込み途中の記録「Vesmora.mdb-journal」が"
+               "あります。このまま開くと別のファイルの内容が書き込まれるため、開きませんでした。\n"
+               "「Vesmora.mdb-journal」を別のフォルダへ移してからやり直して下さい。\n"
+               "フォルダ: %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 }  // namespace messages
 
 QString Database::directory() { return place().dir; }
@@ -182,6 +193,10 @@ void Database::open() {
 
     std::shared_ptr<Connection>& cached = cachedConnection();
     if (cached && cached->device == st.st_dev && cached->inode == st.st_ino && cached->path == where.path) {
+        // SQLite plays a journal left beside the file back into it at the
+        // next read, also one left there while the connection was kept.
+        if (file_check::journalOfAnotherFile(cached->handle, where.journal))
+            throw DatabaseError(messages::journalOfAnotherFile(directory()));
         // Inside a transaction the connection's own writes move the status;
         // it holds the file's lock, so no other SQLite program writes then.
         if (stillTheFile(*cached, cached->depth == 0 && statusMoved(*cached, st))) {
@@ -219,6 +234,8 @@ void Database::open() {
     conn_ = conn;
     sqlite3_extended_result_codes(conn->handle, 1);
     sqlite3_busy_handler(conn->handle, waitForLock, conn.get());
+    if (file_check::journalOfAnotherFile(conn->handle, where.journal))
+        throw DatabaseError(messages::journalOfAnotherFile(directory()));
     // The first read of the catalogue tells a damaged file, and a file of
     // another program, apart: the screens would meet its missing tables as
     // SQLite's own words. An empty catalogue is refused as well: SQLite

@@ -25,6 +25,16 @@ struct Header {
 // and closing a handle of our own on the file would drop SQLite's locks.)
 bool readHeader(sqlite3* handle, Header& out);
 
+// Whether the journal at `journalPath` is one that SQLite would play back
+// into the file at its next read (left by a write that did not finish, no
+// program writing now) although it is another file's: its copy of the
+// file's first page is neither the page the file holds nor the one whose
+// change counter the unfinished commit had begun to write. Playing it back
+// would write that other file's pages into this one. A journal without the
+// first page tells nothing and is left to SQLite. Costs one failed look-up
+// of the journal when there is none.
+bool journalOfAnotherFile(sqlite3* handle, const QByteArray& journalPath);
+
 // Every entry of the file's catalogue, in one text. A file written over in
 // place can keep the schema cookie while its tables differ: this tells them
 // apart. Returns SQLite's result code.
