@@ -537,6 +537,19 @@ QByteArray bytesOf(const QString& path) {
     return f.readAll();
 }
 
+// The bytes of `bytes` once another program has run `statement` on them,
+// as a copy of the file changed elsewhere.
+QByteArray changedCopy(const QString& path, const QByteArray& bytes, const QString& statement) {
+    const QString copy = path + ".copy";
+    QFile::remove(copy);
+    writeInPlace(copy, bytes);
+    sqlite3* other = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, statement.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    return bytesOf(copy);
+}
+
 // A file without this program's tables and named indexes is another
 // program's: refused with the opening's message, never with SQLite's words
 // for what it lacks, and left as it was.
@@ -557,6 +570,25 @@ TEST_F(OpeningTest, AFileWithoutTheProgramsTablesAndIndexesIsRefused) {
              sql("ALTER TABLE tbl_danka DROP COLUMN tbldnk_bikou");
              return bytesOf(dbPath());
          }()},
+        {"a column more", changedCopy(dbPath(), bytesOf(good), "ALTER TABLE \"マスタ\" ADD COLUMN extra TEXT")},
+        {"a column of another type",
+         changedCopy(
+             dbPath(), bytesOf(good),
+             "DROP TABLE \"マスタ\"; "
+             "CREATE TABLE \"マスタ\" (\"マ_区分\" INTEGER, \"マ_NO\" TEXT, \"マ_略称\" TEXT, \"マ_名称\" TEXT); "
+             "CREATE UNIQUE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\"); "
+             "INSERT INTO \"マスタ\" VALUES (1, '1', '本人', '本人')")},
+        {"an index no longer unique",
+         changedCopy(dbPath(), bytesOf(good),
+                     "DROP INDEX \"key_ﾏｽﾀ\"; CREATE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\")")},
+        {"an index over some rows",
+         changedCopy(dbPath(), bytesOf(good),
+                     "DROP INDEX \"key_ﾏｽﾀ\"; "
+                     "CREATE UNIQUE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\") WHERE \"マ_区分\" > 0")},
+        {"an index in another collation",
+         changedCopy(dbPath(), bytesOf(good),
+                     "DROP INDEX \"key_ﾏｽﾀ\"; "
+                     "CREATE UNIQUE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\" COLLATE NOCASE)")},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
@@ -565,7 +597,7 @@ TEST_F(OpeningTest, AFileWithoutTheProgramsTablesAndIndexesIsRefused) {
         try {
             Database db;
             IndexedTable(db, "マスタ", "key_ﾏｽﾀ").seek("=", {1, 1});
-            FAIL();
+            ADD_FAILURE() << "taken as this program's file";
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.message(), db::messages::notADatabase(dir())) << e.message().toStdString();
         }
@@ -616,19 +648,6 @@ INSTANTIATE_TEST_SUITE_P(Files, WrittenOverTest,
                          ::testing::Values(OtherFile::AnotherProgram, OtherFile::ColumnsReversed,
                                            OtherFile::ColumnsReversedSameCookie, OtherFile::Utf16),
                          [](const ::testing::TestParamInfo<OtherFile>& info) { return otherFileName(info.param); });
-
-// The bytes of `bytes` once another program has run `statement` on them,
-// as a copy of the file changed elsewhere.
-QByteArray changedCopy(const QString& path, const QByteArray& bytes, const QString& statement) {
-    const QString copy = path + ".copy";
-    QFile::remove(copy);
-    writeInPlace(copy, bytes);
-    sqlite3* other = nullptr;
-    EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &other), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(other, statement.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-    return bytesOf(copy);
-}
 
 // Two copies of one file, each changed once elsewhere, have the same change
 // counter, by which SQLite tells whether the pages it keeps are still the

@@ -19,14 +19,27 @@ quint32 bigEndian(const unsigned char* p) {
 }
 
 // One line per table (its columns sorted, since they are read by name) and
-// per named index (its keys in order).
+// per named index (its keys in order). A column has its type's affinity,
+// which decides how its values are stored and compared; an index whether
+// it is unique (which keeps a key from being stored twice) and whether it
+// covers only some rows, and each key its collation and direction, which
+// decide the order that seeks and walks follow.
 int catalogueLines(sqlite3* handle, QSet<QByteArray>& out) {
     static const char* const sql =
-        "SELECT m.type, m.name, m.tbl_name, p.name, p.cid "
+        "SELECT m.type, m.name, m.tbl_name, p.name || ' ' || CASE "
+        "WHEN instr(upper(p.type), 'INT') THEN 'INTEGER' "
+        "WHEN instr(upper(p.type), 'CHAR') OR instr(upper(p.type), 'CLOB') OR instr(upper(p.type), 'TEXT') "
+        "THEN 'TEXT' "
+        "WHEN instr(upper(p.type), 'BLOB') OR p.type = '' THEN 'BLOB' "
+        "WHEN instr(upper(p.type), 'REAL') OR instr(upper(p.type), 'FLOA') OR instr(upper(p.type), 'DOUB') "
+        "THEN 'REAL' "
+        "ELSE 'NUMERIC' END, p.cid "
         "FROM sqlite_schema AS m, pragma_table_info(m.name) AS p WHERE m.type = 'table' "
         "UNION ALL "
-        "SELECT m.type, m.name, m.tbl_name, p.name, p.seqno "
-        "FROM sqlite_schema AS m, pragma_index_info(m.name) AS p WHERE m.type = 'index' AND m.sql IS NOT NULL "
+        "SELECT m.type || ' ' || l.\"unique\" || l.partial, m.name, m.tbl_name, "
+        "p.name || ' ' || p.coll || ' ' || p.desc, p.seqno "
+        "FROM sqlite_schema AS m, pragma_index_xinfo(m.name) AS p, pragma_index_list(m.tbl_name) AS l "
+        "WHERE m.type = 'index' AND m.sql IS NOT NULL AND p.key = 1 AND l.name = m.name "
         "ORDER BY 1, 2, 5";
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);

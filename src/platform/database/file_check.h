@@ -40,8 +40,10 @@ bool journalOfAnotherFile(sqlite3* handle, const QByteArray& journalPath);
 // apart. Returns SQLite's result code.
 int catalogueDigest(sqlite3* handle, QByteArray& out);
 
-// Whether the file holds every table (with its columns, in any order) and
-// every named index (its table and keys in order) that db/schema.sql makes.
+// Whether the file holds every table (with its columns, in any order, of
+// the same type affinity and no more) and every named index (its table,
+// uniqueness, keys in order with their collation and direction, over every
+// row) that db/schema.sql makes. Check constraints are not compared.
 // Saved queries may be missing: the lists that read one say so themselves.
 // Returns SQLite's result code of reading the file's catalogue.
 int holdsProgramTables(sqlite3* handle, bool& holds);
