@@ -193,13 +193,16 @@ void Database::open() {
 
     std::shared_ptr<Connection>& cached = cachedConnection();
     if (cached && cached->device == st.st_dev && cached->inode == st.st_ino && cached->path == where.path) {
-        // SQLite plays a journal left beside the file back into it at the
-        // next read, also one left there while the connection was kept.
-        if (file_check::journalOfAnotherFile(cached->handle, where.journal))
-            throw DatabaseError(messages::journalOfAnotherFile(directory()));
         // Inside a transaction the connection's own writes move the status;
         // it holds the file's lock, so no other SQLite program writes then.
-        if (stillTheFile(*cached, cached->depth == 0 && statusMoved(*cached, st))) {
+        const bool moved = cached->depth == 0 && statusMoved(*cached, st);
+        // SQLite plays a journal left beside the file back into it at the
+        // next read: one put there with the file written over in place is
+        // looked for as at opening (not at every take, where it would cost
+        // a look-up of its own).
+        if (moved && file_check::journalOfAnotherFile(cached->handle, where.journal))
+            throw DatabaseError(messages::journalOfAnotherFile(directory()));
+        if (stillTheFile(*cached, moved)) {
             conn_ = cached;
             if (conn_->depth == 0) {
                 conn_->lockWaitedMs = 0;
