@@ -537,19 +537,6 @@ QByteArray bytesOf(const QString& path) {
     return f.readAll();
 }
 
-// The bytes of `bytes` once another program has run `statement` on them,
-// as a copy of the file changed elsewhere.
-QByteArray changedCopy(const QString& path, const QByteArray& bytes, const QString& statement) {
-    const QString copy = path + ".copy";
-    QFile::remove(copy);
-    writeInPlace(copy, bytes);
-    sqlite3* other = nullptr;
-    EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &other), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(other, statement.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-    return bytesOf(copy);
-}
-
 // A file without this program's tables and named indexes is another
 // program's: refused with the opening's message, never with SQLite's words
 // for what it lacks, and left as it was.
