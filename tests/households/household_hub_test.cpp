@@ -3,6 +3,7 @@
 #include <hand_over_record.h>
 #include <household_hub.h>
 #include <hub_screens.h>
+#include <record_columns.h>
 #include <screens/screen.h>
 #include <screens/screen_registry.h>
 #include <widgets/field_style.h>
@@ -836,5 +837,34 @@ INSTANTIATE_TEST_SUITE_P(Files, HubFileWrittenOverTest,
                          ::testing::Values(OtherFile::ColumnsReversed, OtherFile::ColumnsReversedSameCookie,
                                            OtherFile::Utf16),
                          [](const ::testing::TestParamInfo<OtherFile>& info) { return otherFileName(info.param); });
+
+// Two copies of the register, each changed once elsewhere, have the same
+// change counter: the one written over the other in place while the screen
+// shows a household is the one its 更新 checks against and writes into, so
+// the change made in that copy is never undone by the other's pages.
+TEST_F(HubTest, ACopyWithTheSameChangeCounterWrittenOverIsTheOneAChangeChecks) {
+    addHousehold(12, 0, "山田");
+    QFile file(dbPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    const QByteArray one = changedCopy(dbPath(), good, "UPDATE tbl_danka SET tbldnk_jyusho1 = '大阪府'");
+    const QByteArray other = changedCopy(dbPath(), good, "UPDATE tbl_danka SET tbldnk_jyusho1 = '京都府'");
+    writeInPlace(dbPath(), one);
+    HandOverRecord.HouseholdNo = 12;
+    ASSERT_NE(openHub(), nullptr);
+    expectOnlyMessages({});
+    EXPECT_EQ(box("frm01_jyusho1")->text(), "大阪府");
+
+    writeInPlace(dbPath(), other);
+    type("frm01_tel", "099");
+    messages_.answer(true);
+    click("更新");
+    expectOnlyMessages({kChangeQuestion, records::changedElsewhereMessage});
+    EXPECT_EQ(utf8(columnInFile(dbPath(), "SELECT tbldnk_jyusho1 || '|' || tbldnk_tel FROM tbl_danka")),
+              "京都府|03-1111-2222");
+    click("照会");
+    expectOnlyMessages({});
+    EXPECT_EQ(box("frm01_jyusho1")->text(), "京都府");
+}
 
 }  // namespace

@@ -520,6 +520,17 @@ std::string householdInFile(const QString& path) {
         .toStdString();
 }
 
+// Household 7's address stored through the layer, as a screen's 更新 does.
+void storeAddress(const QString& address) {
+    Database db;
+    IndexedTable table(db, "tbl_danka", "idxdnk_no");
+    table.seek("=", {7, 0});
+    ASSERT_FALSE(table.noMatch());
+    table.edit();
+    table.setValue("tbldnk_jyusho1", address);
+    table.update();
+}
+
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -546,6 +557,25 @@ TEST_F(OpeningTest, AFileWithoutTheProgramsTablesAndIndexesIsRefused) {
              sql("ALTER TABLE tbl_danka DROP COLUMN tbldnk_bikou");
              return bytesOf(dbPath());
          }()},
+        {"a column more", changedCopy(dbPath(), bytesOf(good), "ALTER TABLE \"マスタ\" ADD COLUMN extra TEXT")},
+        {"a column of another type",
+         changedCopy(
+             dbPath(), bytesOf(good),
+             "DROP TABLE \"マスタ\"; "
+             "CREATE TABLE \"マスタ\" (\"マ_区分\" INTEGER, \"マ_NO\" TEXT, \"マ_略称\" TEXT, \"マ_名称\" TEXT); "
+             "CREATE UNIQUE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\"); "
+             "INSERT INTO \"マスタ\" VALUES (1, '1', '本人', '本人')")},
+        {"an index no longer unique",
+         changedCopy(dbPath(), bytesOf(good),
+                     "DROP INDEX \"key_ﾏｽﾀ\"; CREATE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\")")},
+        {"an index over some rows",
+         changedCopy(dbPath(), bytesOf(good),
+                     "DROP INDEX \"key_ﾏｽﾀ\"; "
+                     "CREATE UNIQUE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\") WHERE \"マ_区分\" > 0")},
+        {"an index in another collation",
+         changedCopy(dbPath(), bytesOf(good),
+                     "DROP INDEX \"key_ﾏｽﾀ\"; "
+                     "CREATE UNIQUE INDEX \"key_ﾏｽﾀ\" ON \"マスタ\" (\"マ_区分\", \"マ_NO\" COLLATE NOCASE)")},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
@@ -554,7 +584,7 @@ TEST_F(OpeningTest, AFileWithoutTheProgramsTablesAndIndexesIsRefused) {
         try {
             Database db;
             IndexedTable(db, "マスタ", "key_ﾏｽﾀ").seek("=", {1, 1});
-            FAIL();
+            ADD_FAILURE() << "taken as this program's file";
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.message(), db::messages::notADatabase(dir())) << e.message().toStdString();
         }
@@ -593,15 +623,7 @@ TEST_P(WrittenOverTest, TheFileInPlaceIsTheOneReadAndWritten) {
         }
     } else {
         EXPECT_EQ(look(), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
-        {
-            Database db;
-            IndexedTable table(db, "tbl_danka", "idxdnk_no");
-            table.seek("=", {7, 0});
-            ASSERT_FALSE(table.noMatch());
-            table.edit();
-            table.setValue("tbldnk_jyusho1", "北烏山");
-            table.update();
-        }
+        storeAddress("北烏山");
         EXPECT_EQ(householdInFile(dbPath()), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|北烏山");
     }
 
@@ -613,6 +635,116 @@ INSTANTIATE_TEST_SUITE_P(Files, WrittenOverTest,
                          ::testing::Values(OtherFile::AnotherProgram, OtherFile::ColumnsReversed,
                                            OtherFile::ColumnsReversedSameCookie, OtherFile::Utf16),
                          [](const ::testing::TestParamInfo<OtherFile>& info) { return otherFileName(info.param); });
+
+// Two copies of one file, each changed once elsewhere, have the same change
+// counter, by which SQLite tells whether the pages it keeps are still the
+// file's: the one written over the other in place is read and written as
+// it holds, not as the pages of the one before.
+TEST_F(OpeningTest, ACopyWithTheSameChangeCounterWrittenOverInPlaceIsTheOneReadAndWritten) {
+    sql(kOneHousehold.arg("山田"));
+    const QByteArray good = bytesOf(dbPath());
+    const QByteArray one = changedCopy(dbPath(), good, "UPDATE tbl_danka SET tbldnk_nameg = '鈴木'");
+    const QByteArray other = changedCopy(dbPath(), good, "UPDATE tbl_danka SET tbldnk_nameg = '佐藤'");
+    ASSERT_EQ(one.mid(24, 16), other.mid(24, 16)) << "the copies differ in what SQLite checks";
+    const auto look = [] {
+        Database db;
+        IndexedTable table(db, "tbl_danka", "idxdnk_no");
+        table.seek("=", {7, 0});
+        return householdLine(table.row());
+    };
+    writeInPlace(dbPath(), one);
+    EXPECT_EQ(look(), "7|0|鈴木|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
+    writeInPlace(dbPath(), other);
+    EXPECT_EQ(look(), "7|0|佐藤|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|");
+    storeAddress("北烏山");
+    EXPECT_EQ(householdInFile(dbPath()), "7|0|佐藤|ﾔﾏﾀﾞ|03-1111-2222|5|2001-02-03|北烏山");
+    EXPECT_EQ(columnInFile(dbPath(), "PRAGMA integrity_check"), QStringList{"ok"});
+}
+
+// Another program may set the file to keep its changes in a write-ahead log
+// beside it, at start or while the connection is kept: a save still goes
+// into "Vesmora.mdb" itself, so that a copy of the file alone holds it.
+TEST_F(OpeningTest, AFileSetToAWriteAheadLogTakesEverySaveIntoItself) {
+    sql(kOneHousehold.arg("山田"));
+    const auto setByAnother = [this] {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dbPath()).constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        ASSERT_EQ(bytesOf(dbPath()).at(18), 2);
+    };
+    const QString copy = dir() + "/copy.mdb";
+    for (const char* when : {"at start", "while kept"}) {
+        SCOPED_TRACE(when);
+        if (QByteArrayView(when) == "at start") Database::releaseCachedConnection();
+        setByAnother();
+        Database db;
+        db.execute("UPDATE tbl_danka SET tbldnk_tel = ?", {when});
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(dbPath(), copy));
+        EXPECT_EQ(columnInFile(copy, "SELECT tbldnk_tel FROM tbl_danka"), QStringList{when});
+        EXPECT_FALSE(QFile::exists(dbPath() + "-wal"));
+        EXPECT_EQ(bytesOf(dbPath()).at(18), 1);
+    }
+}
+
+// A write that did not finish leaves its journal beside the file, which
+// SQLite plays back at the next read: the file's own is played back, at
+// start and while the connection is kept; one of another file (the register
+// as it was, put back beside the journal of the one that broke off) is
+// refused with its own message, the file and the journal left as they are.
+TEST_F(OpeningTest, AJournalLeftBesideTheFileIsPlayedBackOnlyIntoItsOwnFile) {
+    {
+        Database db;
+        db::Transaction transaction(db);
+        for (int no = 1; no <= 300; ++no)
+            db.execute("INSERT INTO tbl_danka (tbldnk_no1, tbldnk_no2, tbldnk_nameg) VALUES (?, 0, ?)",
+                       {no, QString("檀家%1").arg(no)});
+        transaction.commit();
+    }
+    const QByteArray putBack = bytesOf(dbPath());
+    sql("UPDATE tbl_danka SET tbldnk_tel = '1'");
+    // The write that breaks off: its pages spill into the file before its end.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dbPath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA cache_size = 2; BEGIN; "
+                           "UPDATE tbl_danka SET tbldnk_bikou = printf('%.500c', 'x'), tbldnk_tel = '2'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString journal = dbPath() + "-journal";
+    const QByteArray brokenOff = bytesOf(dbPath());
+    const QByteArray itsJournal = bytesOf(journal);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_NE(brokenOff, bytesOf(dbPath())) << "nothing of the write reached the file";
+
+    const auto telephones = [] {
+        Database db;
+        return db.scalar("SELECT group_concat(DISTINCT tbldnk_tel) FROM tbl_danka").toString().toStdString();
+    };
+    for (const char* when : {"at start", "while kept"}) {
+        SCOPED_TRACE(when);
+        if (QByteArrayView(when) == "at start") Database::releaseCachedConnection();
+        writeInPlace(dbPath(), putBack);
+        writeInPlace(journal, itsJournal);
+        try {
+            ADD_FAILURE() << "read as " << telephones();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), db::messages::journalOfAnotherFile(dir())) << e.message().toStdString();
+        }
+        EXPECT_EQ(bytesOf(dbPath()), putBack);
+        EXPECT_EQ(bytesOf(journal), itsJournal);
+        ASSERT_TRUE(QFile::remove(journal));
+        EXPECT_EQ(telephones(), "");
+
+        writeInPlace(dbPath(), brokenOff);
+        writeInPlace(journal, itsJournal);
+        EXPECT_EQ(telephones(), "1");
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(columnInFile(dbPath(), "PRAGMA integrity_check"), QStringList{"ok"});
+    }
+}
 
 TEST_F(OpeningTest, FileLockedByAnotherProgramIsReportedAfterAShortWait) {
     sqlite3* other = nullptr;

@@ -123,6 +123,16 @@ void exec(sqlite3* db, const QString& sql) {
     sqlite3_free(error);
 }
 
+// The bytes of a file made for a test, which is removed.
+QByteArray takeBytes(const QString& made) {
+    QFile f(made);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    QFile::remove(made);
+    return bytes;
+}
+
 QStringList strings(sqlite3* db, const char* query) {
     QStringList out;
     sqlite3_stmt* stmt = nullptr;
@@ -172,12 +182,17 @@ QByteArray otherFileBytes(const QString& path, OtherFile kind, const QString& ro
         if (!rows.isEmpty()) exec(db, rows);
     }
     sqlite3_close(db);
-    QFile f(made);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    f.close();
-    QFile::remove(made);
-    return bytes;
+    return takeBytes(made);
+}
+
+QByteArray changedCopy(const QString& path, const QByteArray& bytes, const QString& statement) {
+    const QString made = path + ".copy";
+    writeInPlace(made, bytes);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(made).constData(), &db), SQLITE_OK);
+    exec(db, statement);
+    sqlite3_close(db);
+    return takeBytes(made);
 }
 
 TroubledFile::TroubledFile(const QString& path, FileTrouble trouble) : path_(path), trouble_(trouble) {

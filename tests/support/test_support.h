@@ -66,6 +66,10 @@ std::string otherFileName(OtherFile kind);
 // `path` holds now.
 QByteArray otherFileBytes(const QString& path, OtherFile kind, const QString& rows = {});
 
+// The bytes `bytes` hold once another program has run `statement` on them
+// (in a copy made beside `path`), as a copy of the file changed elsewhere.
+QByteArray changedCopy(const QString& path, const QByteArray& bytes, const QString& statement);
+
 // The first column of a query's rows, read from the file by SQLite alone,
 // so that a fault of the layer cannot hide itself.
 QStringList columnInFile(const QString& path, const QString& query);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ struct Connection {
     // keeps the device and inode, not its cookie, encoding or catalogue.
     file_check::Header header;
     QByteArray catalogue;
+    // The file's status change time and size as the connection last took
+    // it: a copy written over in place with the change counter the file had
+    // shows itself only here.
+    timespec statusChanged{};
+    off_t size = 0;
     // False until the opening's check passed.
     bool checked = false;
     // How long the operation under way has waited for another program's

@@ -36,10 +36,12 @@ struct Place {
     QString dir;
     QString path;
     QByteArray native;
+    QByteArray journal;
     void set(const QString& folder) {
         dir = folder;
         path = QDir(dir).absoluteFilePath(Database::fileName());
         native = QFile::encodeName(path);
+        journal = native + "-journal";
     }
 };
 
@@ -81,20 +83,36 @@ bool isLockCode(int code) {
 }
 
 // Whether the kept connection still reads the file it checked at opening:
-// the same cookie and encoding in the header, and, once anyone has written
-// to the file since it last looked, the same catalogue (a file written over
-// in place may keep the cookie of the one it replaced).
-bool stillTheFile(Connection& conn) {
+// the same cookie, encoding and journal in the header, and, once anyone has
+// written to the file since it last looked, the same catalogue (a file
+// written over in place may keep the cookie of the one it replaced).
+// `written` says the file was written although its change counter may not
+// show it: a copy of the same file changed as often elsewhere, written over
+// in place, has the counter SQLite checks before it reads again the pages it
+// keeps in memory, which it would go on taking for the file's. Those pages
+// are let go, so that what is read and written back is what the file holds.
+bool stillTheFile(Connection& conn, bool written) {
     file_check::Header now;
     if (!file_check::readHeader(conn.handle, now)) return false;
-    if (now.schemaCookie != conn.header.schemaCookie || now.textEncoding != conn.header.textEncoding) return false;
-    if (now.changeCounter == conn.header.changeCounter) return true;
+    if (now.schemaCookie != conn.header.schemaCookie || now.textEncoding != conn.header.textEncoding ||
+        now.writeAheadLog != conn.header.writeAheadLog)
+        return false;
+    const bool counted = now.changeCounter != conn.header.changeCounter;
+    if (!counted && !written) return true;
+    if (!counted && conn.depth == 0) sqlite3_db_release_memory(conn.handle);
     QByteArray catalogue;
     const int rc = file_check::catalogueDigest(conn.handle, catalogue);
     if (isLockCode(rc)) throw DatabaseError(messages::lockedFile(Database::directory()));
     if (rc != SQLITE_OK || catalogue != conn.catalogue) return false;
     conn.header.changeCounter = now.changeCounter;
     return true;
+}
+
+// Whether the file's status says it was written (or its status changed)
+// since the connection last took it.
+bool statusMoved(const Connection& conn, const struct stat& st) {
+    return st.st_size != conn.size || st.st_ctim.tv_sec != conn.statusChanged.tv_sec ||
+           st.st_ctim.tv_nsec != conn.statusChanged.tv_nsec;
 }
 
 }  // namespace
@@ -125,6 +143,15 @@ QString notADatabase(const QString& folder) {
 QString lockedFile(const QString& folder) {
     return QStringLiteral(
                "データベースファイル「Vesmora.mdb」は他のプログラムが使用中です。しばらくしてからやり直して下さい。\n"
+               "フォルダ: %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString journalOfAnotherFile(const QString& folder) {
+    return QStringLiteral(
+               "データベースファイル「Vesmora.mdb」の横に、別のファイルの書き込み途中の記録「Vesmora.mdb-journal」が"
+               "あります。このまま開くと別のファイルの内容が書き込まれるため、開きませんでした。\n"
+               "「Vesmora.mdb-journal」を別のフォルダへ移してからやり直して下さい。\n"
                "フォルダ: %1")
         .arg(QDir::toNativeSeparators(folder));
 }
@@ -166,9 +193,22 @@ void Database::open() {
 
     std::shared_ptr<Connection>& cached = cachedConnection();
     if (cached && cached->device == st.st_dev && cached->inode == st.st_ino && cached->path == where.path) {
-        if (stillTheFile(*cached)) {
+        // Inside a transaction the connection's own writes move the status;
+        // it holds the file's lock, so no other SQLite program writes then.
+        const bool moved = cached->depth == 0 && statusMoved(*cached, st);
+        // SQLite plays a journal left beside the file back into it at the
+        // next read: one put there with the file written over in place is
+        // looked for as at opening (not at every take, where it would cost
+        // a look-up of its own).
+        if (moved && file_check::journalOfAnotherFile(cached->handle, where.journal))
+            throw DatabaseError(messages::journalOfAnotherFile(directory()));
+        if (stillTheFile(*cached, moved)) {
             conn_ = cached;
-            if (conn_->depth == 0) conn_->lockWaitedMs = 0;
+            if (conn_->depth == 0) {
+                conn_->lockWaitedMs = 0;
+                conn_->statusChanged = st.st_ctim;
+                conn_->size = st.st_size;
+            }
             return;
         }
         // Written over in place inside a transaction: the connection may
@@ -186,6 +226,8 @@ void Database::open() {
     conn->path = where.path;
     conn->device = st.st_dev;
     conn->inode = st.st_ino;
+    conn->statusChanged = st.st_ctim;
+    conn->size = st.st_size;
     // The program reads and writes its file from the one thread of its
     // screens: the connection takes no mutex of its own, which every call
     // into SQLite (each column of each row read) would otherwise take.
@@ -195,6 +237,8 @@ void Database::open() {
     conn_ = conn;
     sqlite3_extended_result_codes(conn->handle, 1);
     sqlite3_busy_handler(conn->handle, waitForLock, conn.get());
+    if (file_check::journalOfAnotherFile(conn->handle, where.journal))
+        throw DatabaseError(messages::journalOfAnotherFile(directory()));
     // The first read of the catalogue tells a damaged file, and a file of
     // another program, apart: the screens would meet its missing tables as
     // SQLite's own words. An empty catalogue is refused as well: SQLite
@@ -203,7 +247,14 @@ void Database::open() {
     bool holds = false;
     const int checked = file_check::holdsProgramTables(conn->handle, holds);
     if (isLockCode(checked)) fail(checked);
-    if (!holds || !file_check::readHeader(conn->handle, conn->header) ||
+    if (!holds) throw DatabaseError(messages::notADatabase(directory()));
+    // Saves go into the file itself, with a rollback journal for the one under
+    // way: a file another program set to a write-ahead log would keep them
+    // beside it, where a copy of "Vesmora.mdb" alone leaves them behind.
+    // Setting the journal back writes the log into the file first.
+    if (scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString() != QLatin1String("delete"))
+        throw DatabaseError(messages::lockedFile(directory()));
+    if (!file_check::readHeader(conn->handle, conn->header) ||
         file_check::catalogueDigest(conn->handle, conn->catalogue) != SQLITE_OK)
         throw DatabaseError(messages::notADatabase(directory()));
     conn->utf8Texts = conn->header.textEncoding == SQLITE_UTF8;
@@ -278,7 +329,7 @@ void Database::fail(int code, const QString& context) const {
 
 void Database::checkSchemaStillThere() const {
     if (!conn_ || !conn_->handle || !conn_->checked) return;
-    if (stillTheFile(*conn_)) return;
+    if (stillTheFile(*conn_, true)) return;
     // The file was emptied or replaced in place by another program: the
     // device and inode are the same, so only a new connection sees it as
     // an opening does.

@@ -96,6 +96,7 @@ QString missingFile(const QString& folder);
 QString unreadableFile(const QString& folder);
 QString notADatabase(const QString& folder);
 QString lockedFile(const QString& folder);
+QString journalOfAnotherFile(const QString& folder);
 }  // namespace messages
 
 }  // namespace db
