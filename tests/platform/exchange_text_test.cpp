@@ -164,6 +164,21 @@ TEST(CsvRead, AFileWithTheUtf8MarkIsReadAsUtf8) {
     EXPECT_EQ(files::CsvReader(QByteArray("\"a\"")).encoding(), files::TextEncoding::Cp932);
 }
 
+// A character beyond the 16-bit range whose second half falls where the
+// kept bytes are (U+20089 is D840 DC89) is a character like any other: no
+// broken byte in it, written back whole, and one "〓" in CP932.
+TEST(Utf8, ACharacterWhoseSecondHalfLooksLikeAKeptByteIsACharacter) {
+    const QByteArray bytes("\xf0\xa0\x82\x89\xe7\x94\xb0");  // 𠂉田
+    const QString text = files::decodeUtf8(bytes.constData(), bytes.size());
+    EXPECT_EQ(text, QString::fromUtf8(bytes));
+    EXPECT_FALSE(files::holdsUndecodableBytes(text));
+    EXPECT_EQ(hex(files::encodeUtf8(text)), hex(bytes));
+    EXPECT_TRUE(files::isUtf8Text(bytes));
+    int replaced = 0;
+    EXPECT_EQ(hex(files::encodeCp932(text, &replaced)), hex(files::encodeCp932(QString::fromUtf8("〓田"))));
+    EXPECT_EQ(replaced, 1);
+}
+
 TEST(Utf8, BytesThatAreNoCharacterAreFoundAndWrittenBackUnchanged) {
     // A cut sequence, an overlong form, a surrogate, a byte no character
     // starts with, between characters of one, two, three and four bytes.

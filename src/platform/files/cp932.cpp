@@ -18,6 +18,11 @@ namespace {
 // and no text read from the database file can hold.
 constexpr char16_t kKeptByteBase = 0xDC00;
 bool isKeptByte(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+// A kept byte at units[i]: a unit of that range that is not the second half
+// of a pair (U+20089 is D840 DC89, a character of its own).
+bool keptByteAt(const char16_t* units, qsizetype i) {
+    return isKeptByte(units[i]) && !(i > 0 && QChar::isHighSurrogate(units[i - 1]));
+}
 
 const char* utf16Name() { return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE"; }
 
@@ -166,7 +171,9 @@ QString decodeCp932(const char* bytes, qsizetype size) {
 
 bool holdsUndecodableBytes(const QString& text) {
     const auto* const units = reinterpret_cast<const char16_t*>(text.constData());
-    return std::any_of(units, units + text.size(), isKeptByte);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (keptByteAt(units, i)) return true;
+    return false;
 }
 
 namespace {
@@ -217,6 +224,7 @@ int appendCp932(QByteArray& out, const QString& text) {
     int count = 0;
     Learnt& l = learnt();
     const QChar* const begin = text.constData();
+    const auto* const units = reinterpret_cast<const char16_t*>(begin);
     const qsizetype n = text.size();
     // Written through a pointer into room for the most a learnt unit takes
     // (three bytes); what goes through iconv is appended, and room made again.
@@ -232,7 +240,7 @@ int appendCp932(QByteArray& out, const QString& text) {
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t unit = begin[i].unicode();
-        if (isKeptByte(unit)) {
+        if (keptByteAt(units, i)) {
             *p++ = static_cast<char>(unit - kKeptByteBase);
             continue;
         }
@@ -240,8 +248,8 @@ int appendCp932(QByteArray& out, const QString& text) {
             // Surrogates go to iconv together with the unit after them,
             // which a broken pair may take along.
             qsizetype j = i;
-            while (j < n && isSurrogate(begin[j].unicode()) && !isKeptByte(begin[j].unicode())) ++j;
-            if (j < n && !isKeptByte(begin[j].unicode())) ++j;
+            while (j < n && isSurrogate(units[j]) && !keptByteAt(units, j)) ++j;
+            if (j < n && !keptByteAt(units, j)) ++j;
             throughIconv(i, j);
             i = j - 1;
             continue;
@@ -270,6 +278,39 @@ QByteArray encodeCp932(const QString& text, int* replaced) {
     return out;
 }
 
+namespace {
+
+// The length of the UTF-8 character at p, its code point in `c`; 0 when the
+// bytes there are no character (a stray or overlong form, a surrogate, a
+// character cut off by `end`). An ASCII byte is a character of length 1.
+int utf8Character(const unsigned char* p, const unsigned char* end, char32_t& c) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    // The lead byte tells the length, the smallest code point that length
+    // may hold (shorter forms are overlong) and the first bits.
+    int length = 0;
+    char32_t least = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2, least = 0x80, c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3, least = 0x800, c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4, least = 0x10000, c = b & 0x07;
+    }
+    if (length == 0 || end - p < length) return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        c = c << 6 | (p[k] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
 QString decodeUtf8(const char* bytes, qsizetype size) {
     QString out;
     out.resize(size);  // never more UTF-16 units than bytes
@@ -278,31 +319,14 @@ QString decodeUtf8(const char* bytes, qsizetype size) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const auto* const end = p + size;
     while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            *o++ = b;
-            ++p;
+        if (*p < 0x80) {
+            *o++ = *p++;
             continue;
         }
-        // The lead byte tells the length, the smallest code point that
-        // length may hold (shorter forms are overlong) and the first bits.
-        int length = 0;
-        char32_t least = 0;
         char32_t c = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2, least = 0x80, c = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3, least = 0x800, c = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4, least = 0x10000, c = b & 0x07;
-        }
-        bool whole = length > 0 && end - p >= length;
-        for (int k = 1; whole && k < length; ++k) {
-            whole = (p[k] & 0xC0) == 0x80;
-            c = c << 6 | (p[k] & 0x3F);
-        }
-        if (!whole || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            *o++ = static_cast<char16_t>(kKeptByteBase + b);
+        const int length = utf8Character(p, end, c);
+        if (length == 0) {
+            *o++ = static_cast<char16_t>(kKeptByteBase + *p);
             ++p;
             continue;
         }
@@ -321,9 +345,10 @@ QString decodeUtf8(const char* bytes, qsizetype size) {
 QByteArray encodeUtf8(const QString& text) {
     QByteArray out;
     out.reserve(text.size() * 3);
+    const auto* const units = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype from = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isKeptByte(text.at(i).unicode())) continue;
+        if (i < text.size() && !keptByteAt(units, i)) continue;
         out += QStringView(text).mid(from, i - from).toUtf8();
         if (i < text.size()) out += static_cast<char>(text.at(i).unicode() - kKeptByteBase);
         from = i + 1;
@@ -343,7 +368,16 @@ bool isUtf8Text(const QByteArray& bytes) {
         if (end - k < length) end = k;
         break;
     }
-    return !holdsUndecodableBytes(decodeUtf8(bytes.constData(), end));
+    // A CP932 text fails at its first kanji or kana: the walk ends there.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const stop = p + end;
+    while (p < stop) {
+        char32_t c = 0;
+        const int length = utf8Character(p, stop, c);
+        if (length == 0) return false;
+        p += length;
+    }
+    return true;
 }
 
 QString decodeText(TextEncoding encoding, const char* bytes, qsizetype size) {
