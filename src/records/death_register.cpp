@@ -120,7 +120,7 @@ Rewrite rewriteDeathEntry(db::Database& db, std::optional<DeathRegisterEntry>& a
             table.update();
             if (afterStore) afterStore();
         },
-        detail::Unread::Refuse);
+        Unread::Refuse);
 }
 
 Rewrite deleteDeathEntry(db::Database& db, qint16 householdNo, const QString& householdName, const QString& secularName,

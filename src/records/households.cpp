@@ -124,11 +124,11 @@ Rewrite rewriteHouseholdRow(db::Database& db, const Household& record, std::opti
             setFields(table, record, rewritten);
             table.update();
         },
-        detail::Unread::Refuse);
+        Unread::Refuse);
 }
 
 Rewrite deleteHouseholdRow(db::Database& db, qint16 no1, qint16 no2, const std::optional<Household>& asRead) {
-    return detail::removeRowAsRead(db, tbl_danka, idxdnk_no, {no1, no2}, asRead, detail::Unread::Refuse);
+    return detail::removeRowAsRead(db, tbl_danka, idxdnk_no, {no1, no2}, asRead, Unread::Refuse);
 }
 
 namespace detail {

@@ -352,7 +352,7 @@ Rewrite rewriteServiceRecord(db::Database& db, const ServiceKey& key, std::optio
             table.update();
             if (afterStore) afterStore();
         },
-        detail::Unread::Refuse);
+        Unread::Refuse);
 }
 
 Rewrite deleteMemorialService(db::Database& db, const ServiceKey& key, const std::optional<MemorialService>& asRead) {

@@ -161,7 +161,7 @@ Rewrite rewritePlot(db::Database& db, qint16 no, std::optional<GravePlot>& readi
             setFields(table, values, fields);
             table.update();
         },
-        detail::Unread::Refuse);
+        Unread::Refuse);
     if (result == Rewrite::Stored) reading = r;
     return result;
 }
@@ -207,7 +207,7 @@ Rewrite disposePlot(db::Database& db, qint16 no, std::optional<GravePlot>& readi
 }
 
 Rewrite deletePlot(db::Database& db, qint16 no, const std::optional<GravePlot>& reading) {
-    return detail::removeRowAsRead(db, tbl_ohaka, idxhak_no, {no}, readingOfPlot(reading, no), detail::Unread::Refuse);
+    return detail::removeRowAsRead(db, tbl_ohaka, idxhak_no, {no}, readingOfPlot(reading, no), Unread::Refuse);
 }
 
 db::RowSet plotsOfSection(db::Database& db, const QString& section) {

@@ -165,8 +165,6 @@ bool unchangedSince(const db::IndexedTable& table, const R& asRead) {
     return R::fromRow(table.row()) == asRead;
 }
 
-using records::Unread;
-
 // Seeks "=" key and judges the row found against the screen's reading:
 // Missing when no row has the key, Changed when `reading` holds a row the
 // found one no longer matches (or is empty and `unread` refuses), otherwise
